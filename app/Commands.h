@@ -1,0 +1,36 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class ISettingsStore;
+
+// The program's command line: common options, then an optional subcommand with its own options.
+struct CCommandLine
+{
+    std::string m_dataDir;      // --data-dir; empty means the current directory + "/Config"
+    std::string m_profile;      // --profile: the current profile name for this run
+    std::string m_priceList;    // --price-list: loaded as the current price list
+    bool m_help = false;
+    bool m_version = false;
+    std::string m_command;      // empty: open the windows
+    std::vector<std::string> m_args; // the subcommand's own arguments, in order
+};
+
+// Splits `args` (without the program name) into common options and the subcommand.
+// Common options may stand before or after the subcommand. False on a usage error.
+bool ParseCommandLine(const std::vector<std::string>& args, CCommandLine& line, std::string& error);
+
+// The data directory the command line names, or the current directory + "/Config".
+std::string ResolveDataDir(const CCommandLine& line);
+
+// Runs --help, --version or a subcommand; returns the exit status (2 for usage errors,
+// 1 when a named thing cannot be found). Reads the settings from `store`, never writes them.
+int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err);
+
+// Parses and runs in one step (used by the program's main and by tests).
+int RunCommandLine(const std::vector<std::string>& args, ISettingsStore& store, std::ostream& out, std::ostream& err);
+
+const char* UsageText();
+const char* ProgramVersion();

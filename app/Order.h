@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/Formula.h"
+
+#include <string>
+#include <vector>
+
+class CRepository;
+
+// Told what to refresh after the order changed: the order list view, the report and the
+// tryout (whose slots refer to order lines by position).
+class IOrderObserver
+{
+public:
+    virtual ~IOrderObserver() = default;
+    virtual void OrderListChanged() {}
+    virtual void RebuildReport() {}
+    virtual void ResetTryout() {}
+};
+
+// The list of things the user intends to craft.
+class COrder
+{
+public:
+    const std::vector<COrderLine>& Lines() const { return m_lines; }
+    bool Empty() const { return m_lines.empty(); }
+    size_t Size() const { return m_lines.size(); }
+
+    void SetObserver(IOrderObserver* observer) { m_observer = observer; }
+
+    // Adds `quantity` to the first line of the same name whose technique names are the same
+    // set; otherwise appends the line with that quantity.
+    void AddOrderLine(const COrderLine& line, int32_t quantity);
+    // Takes one off the line at `index`, removing it at quantity 1. Nothing for a bad index.
+    void RemoveOrderItem(int index);
+    void ClearOrder();
+
+    std::string FormatOrderFile() const;
+    // Writes the order file atomically; false when it could not be written.
+    bool SaveOrderFile(const std::string& path) const;
+    // Reads an order file: with `replace` the order is emptied first, otherwise the file's
+    // lines are appended. False when the file has no "order" element; a failed replace-load
+    // keeps the previous order.
+    bool LoadOrderFile(const CRepository& repo, const std::string& path, bool replace);
+    bool LoadOrderText(const CRepository& repo, std::string text, bool replace);
+
+private:
+    bool ReadOrder(const CRepository& repo, class CTagDocument& doc, bool replace);
+
+    std::vector<COrderLine> m_lines;
+    IOrderObserver* m_observer = nullptr;
+};

@@ -1,0 +1,25 @@
+#include "app/Commands.h"
+#include "app/ui/QtSettingsStore.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line);
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CCommandLine line;
+    std::string error;
+    if (!ParseCommandLine(args, line, error)) {
+        std::cerr << "veldras-calc: " << error << "\n" << UsageText();
+        return 2;
+    }
+    if (line.m_help || line.m_version || !line.m_command.empty()) {
+        // Headless: no display is needed, and the settings are read but never written.
+        CQtSettingsStore store;
+        return RunHeadless(line, store, std::cout, std::cerr);
+    }
+    return RunCalculatorWindow(argc, argv, line);
+}

@@ -1,0 +1,123 @@
+#include "Money.h"
+
+#include <limits>
+
+namespace {
+
+// Products of money values are formed in 64 bits; results beyond that range saturate rather
+// than wrap, so an absurd quantity never turns a cost negative.
+int64_t SaturatingMul(int64_t a, int64_t b)
+{
+    int64_t r;
+    if (__builtin_mul_overflow(a, b, &r))
+        return ((a < 0) != (b < 0)) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return r;
+}
+
+int64_t SaturatingAdd(int64_t a, int64_t b)
+{
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return r;
+}
+
+int32_t ClampToInt32(int64_t v)
+{
+    if (v > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+void AppendField(std::string& out, int32_t value, char unit)
+{
+    if (value <= 0)
+        return;
+    out += std::to_string(value);
+    out += unit;
+    out += ' ';
+}
+
+} // namespace
+
+CMoney CMoney::FromCopperValue(int64_t copper)
+{
+    CMoney m;
+    m.FromCopper(copper);
+    return m;
+}
+
+CMoney CMoney::FromText(std::string_view text)
+{
+    CMoney m;
+    m.Parse(text);
+    return m;
+}
+
+int64_t CMoney::ToCopper() const
+{
+    // Each field is at most 2^31 in size, so the sum stays well inside 64 bits.
+    return int64_t(m_copper) + int64_t(m_silver) * 1000 + int64_t(m_gold) * 1000000 + int64_t(m_m) * 100000000;
+}
+
+void CMoney::FromCopper(int64_t v)
+{
+    m_m = ClampToInt32(v / 100000000);
+    m_gold = static_cast<int32_t>((v / 1000000) % 100);
+    m_silver = static_cast<int32_t>((v / 1000) % 1000);
+    m_copper = static_cast<int32_t>(v % 1000);
+}
+
+void CMoney::Add(const CMoney& other)
+{
+    FromCopper(SaturatingAdd(ToCopper(), other.ToCopper()));
+}
+
+void CMoney::Multiply(int32_t n)
+{
+    FromCopper(SaturatingMul(ToCopper(), n));
+}
+
+void CMoney::ApplyPercent(int32_t p)
+{
+    FromCopper(SaturatingMul(ToCopper(), p) / 100);
+}
+
+std::string CMoney::Format() const
+{
+    std::string out;
+    AppendField(out, m_m, 'm');
+    AppendField(out, m_gold, 'g');
+    AppendField(out, m_silver, 's');
+    AppendField(out, m_copper, 'c');
+    return out;
+}
+
+void CMoney::Parse(std::string_view text)
+{
+    m_copper = m_silver = m_gold = m_m = 0;
+    int64_t digits = 0;
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + (c - '0');
+            if (digits > kMax)
+                digits = kMax; // a digit run too long for a field saturates
+            continue;
+        }
+        int32_t* field = nullptr;
+        switch (c) {
+        case 'c': field = &m_copper; break;
+        case 's': field = &m_silver; break;
+        case 'g': field = &m_gold; break;
+        case 'm': field = &m_m; break;
+        default: break;
+        }
+        if (field) {
+            *field = static_cast<int32_t>(digits);
+            digits = 0;
+        }
+    }
+}

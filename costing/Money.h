@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// An amount in the game's four coin units: 1,000 copper a silver, 1,000 silver a gold and
+// 100 gold an "m". Held as four fields; arithmetic works on the value in copper (64 bits)
+// and normalises the fields. Parsed or field-by-field amounts keep their fields as given.
+class CMoney
+{
+public:
+    int32_t m_copper = 0;
+    int32_t m_silver = 0;
+    int32_t m_gold = 0;
+    int32_t m_m = 0;
+
+    CMoney() = default;
+    static CMoney FromCopperValue(int64_t copper);
+    static CMoney FromText(std::string_view text);
+
+    int64_t ToCopper() const;
+    void FromCopper(int64_t value);
+    void Add(const CMoney& other);
+    void Multiply(int32_t n);
+    // Scales by p percent (110 adds 10 %), truncating toward zero in copper.
+    void ApplyPercent(int32_t p);
+
+    // "1g 234s 123c ": each positive field with its letter and a space, m first; empty for zero.
+    std::string Format() const;
+    // Digits accumulate; "c", "s", "g" and "m" assign them to a field; other bytes are skipped.
+    void Parse(std::string_view text);
+
+    bool IsZero() const { return ToCopper() == 0; }
+    bool operator==(const CMoney&) const = default;
+};

@@ -1,0 +1,104 @@
+#include "PriceList.h"
+
+#include "data/TagDocument.h"
+#include "data/TextUtil.h"
+
+int ComponentTypeIndex(std::string_view type)
+{
+    for (size_t i = 0; i < kComponentTypes.size(); ++i)
+        if (kComponentTypes[i] == type)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CPriceList::Clear()
+{
+    m_entries.clear();
+    m_firstByName.clear();
+}
+
+void CPriceList::Append(CComponentPrice entry)
+{
+    m_firstByName.try_emplace(entry.m_name, m_entries.size());
+    m_entries.push_back(std::move(entry));
+}
+
+namespace {
+
+bool ReadPriceDocument(const CTagDocument& doc, CPriceList& list)
+{
+    const CTagNode root = CTagNode::Root();
+    CTagNode top("componentlist");
+    CTagNode component("component");
+    if (!top.FindNext(doc, root))
+        return false;
+    while (component.FindNext(doc, top)) {
+        CComponentPrice e;
+        e.m_name = std::string(component.ChildText(doc, "component-name"));
+        e.m_type = std::string(component.ChildText(doc, "component-type"));
+        e.m_cost.Parse(component.ChildText(doc, "component-cost"));
+        list.Append(std::move(e));
+    }
+    return true;
+}
+
+} // namespace
+
+CPriceList::LoadResult CPriceList::Load(const std::string& path)
+{
+    Clear();
+    CTagDocument doc;
+    if (!doc.Load(path))
+        return LoadResult::Unreadable;
+    return ReadPriceDocument(doc, *this) ? LoadResult::Loaded : LoadResult::NotAPriceList;
+}
+
+void CPriceList::LoadFromText(std::string text)
+{
+    Clear();
+    CTagDocument doc;
+    doc.LoadFromText(std::move(text));
+    ReadPriceDocument(doc, *this);
+}
+
+const CComponentPrice* CPriceList::Find(std::string_view name) const
+{
+    auto it = m_firstByName.find(name);
+    return it == m_firstByName.end() ? nullptr : &m_entries[it->second];
+}
+
+CComponentPrice CPriceList::FindComponentPrice(std::string_view name) const
+{
+    if (const CComponentPrice* e = Find(name))
+        return *e;
+    return CComponentPrice{std::string(name), "Other", CMoney()};
+}
+
+void CPriceList::SetComponentPrice(std::string_view name, const CMoney& cost)
+{
+    auto it = m_firstByName.find(name);
+    if (it != m_firstByName.end())
+        m_entries[it->second].m_cost = cost;
+}
+
+std::string FormatPriceList(const std::vector<CComponentPrice>& entries)
+{
+    CTagWriter w;
+    w.OpenTag("componentlist");
+    w.WriteElement("componentlist-name", "Costs");
+    w.WriteElement("componentlist-description", "Listing of all component prices");
+    for (const auto& e : entries) {
+        w.OpenTag("component");
+        w.WriteElement("component-name", e.m_name);
+        w.WriteElement("component-type", e.m_type);
+        w.WriteElement("component-cost", e.m_cost.Format());
+        w.CloseTag("component");
+    }
+    w.CloseTag("componentlist");
+    return w.Text();
+}
+
+bool SavePriceList(const std::string& path, const std::vector<CComponentPrice>& entries)
+{
+    return AtomicWriteFile(path, FormatPriceList(entries));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Money.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// One entry of a price list: a component, its type and the price of one unit.
+struct CComponentPrice
+{
+    std::string m_name;
+    std::string m_type;
+    CMoney m_cost;
+    bool operator==(const CComponentPrice&) const = default;
+};
+
+// The ten component types, in the order the pages show their boxes.
+inline constexpr std::array<std::string_view, 10> kComponentTypes = {
+    "Drop", "Earthenware", "Essence", "Fabric", "Gem", "Leather", "Metal", "Stone", "Wood", "Other"};
+
+// Index of a type in kComponentTypes, or -1 for a text that is none of the ten.
+int ComponentTypeIndex(std::string_view type);
+
+// A price list: entries in file order. Names need not be unique; lookups take the first
+// entry of a name, through an index kept beside the entries.
+class CPriceList
+{
+public:
+    enum class LoadResult { Unreadable, NotAPriceList, Loaded };
+
+    // Empties the list, then reads `path`. The caller makes the path current unless the file
+    // was unreadable.
+    LoadResult Load(const std::string& path);
+    void LoadFromText(std::string text);
+
+    const std::vector<CComponentPrice>& Entries() const { return m_entries; }
+    void Clear();
+    void Append(CComponentPrice entry);
+
+    // The first entry of that name, or an entry of type "Other" with zero cost.
+    CComponentPrice FindComponentPrice(std::string_view name) const;
+    // The first entry of that name, or null.
+    const CComponentPrice* Find(std::string_view name) const;
+    // Sets the cost of the first entry of that name; nothing when there is none.
+    void SetComponentPrice(std::string_view name, const CMoney& cost);
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<CComponentPrice> m_entries;
+    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> m_firstByName;
+};
+
+// Writes `entries` as a price list file, atomically. False when the file could not be written.
+bool SavePriceList(const std::string& path, const std::vector<CComponentPrice>& entries);
+std::string FormatPriceList(const std::vector<CComponentPrice>& entries);

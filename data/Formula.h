@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A detail or info line of an item: a label and its text.
+struct CNameValue
+{
+    std::string m_name;
+    std::string m_value;
+    bool operator==(const CNameValue&) const = default;
+};
+
+// A bonus that an item or technique grants (an attribute, a skill, a resistance ...).
+struct CBonus
+{
+    std::string m_name;
+    int32_t m_value = 0;
+    bool operator==(const CBonus&) const = default;
+};
+
+// One resource an item needs, or one component a technique adds (skill "Tech").
+struct CResource
+{
+    std::string m_name;
+    std::string m_skill;
+    int32_t m_minLevel = 0;
+    int32_t m_minAmount = 0;
+    int32_t m_optLevel = 0;
+    int32_t m_optAmount = 0;
+    bool operator==(const CResource&) const = default;
+};
+
+inline constexpr int kGroupIdCount = 10;
+
+// One record serves three roles: a craftable item read from a craft file, a technique read
+// from a technique file, and a line of the order (a copy of an item with a quantity and the
+// names of the techniques applied to it).
+struct CFormula
+{
+    std::string m_name;
+    std::string m_description;
+    std::string m_slotList = ",,"; // always framed by commas
+    int32_t m_tier = 0;
+    int32_t m_icon = 0;
+    std::string m_group;
+    std::array<int32_t, kGroupIdCount> m_groupIds = MakeNoGroups();
+    int32_t m_skillAdjust = 0;
+    int32_t m_qtyProduced = 1;
+    int32_t m_orderQty = 0;
+    int32_t m_maxTechs = 0;
+    std::vector<CNameValue> m_details;
+    std::vector<CNameValue> m_infos;
+    std::vector<CBonus> m_bonuses;
+    std::vector<CResource> m_resources;
+    std::vector<std::string> m_techNames;
+
+    // True if one of the first five group ids of this record equals one of the first five of
+    // the other's, each list read only up to its first -1.
+    bool SharesGroup(const CFormula& other) const;
+
+    bool operator==(const CFormula&) const = default;
+
+    static std::array<int32_t, kGroupIdCount> MakeNoGroups()
+    {
+        std::array<int32_t, kGroupIdCount> ids{};
+        ids.fill(-1);
+        return ids;
+    }
+};
+
+using CTechnique = CFormula;
+using COrderLine = CFormula;
+
+// A craft (a subdirectory of Crafts) or a technique group (a subdirectory of Techs).
+struct CCraft
+{
+    std::string m_name;
+    std::string m_description;
+    int32_t m_icon = 0;
+    std::vector<CFormula> m_formulas;
+};
+
+// Up to ten comma-separated decimal integers from the start of a group text, each optionally
+// preceded by white space; reading stops at the first text that is not such an integer.
+// Entries not given are -1.
+std::array<int32_t, kGroupIdCount> ParseGroupIds(std::string_view text);
+
+// Default maximum number of techniques of an item whose "item-maxtechs" is 0 or absent.
+// Tiers outside 0 to 9 allow none.
+int32_t DefaultMaxTechs(int32_t tier);
+
+// "," + text + ","
+std::string FrameSlotList(std::string_view slots);

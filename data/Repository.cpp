@@ -1,0 +1,221 @@
+#include "Repository.h"
+
+#include "CraftFile.h"
+#include "TextUtil.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+
+std::string_view NamePrefix(std::string_view name)
+{
+    const size_t colon = name.find(':');
+    return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+void CRepository::AddCraft(CCraft craft)
+{
+    const auto ci = static_cast<uint32_t>(m_crafts.size());
+    const bool isSub = craft.m_name == "Subcomponents";
+    for (uint32_t fi = 0; fi < craft.m_formulas.size(); ++fi) {
+        const std::string& name = craft.m_formulas[fi].m_name;
+        m_formulasByName[name].emplace_back(ci, fi);
+        if (isSub)
+            m_subcomponents.try_emplace(name, ci, fi);
+    }
+    m_crafts.push_back(std::move(craft));
+}
+
+void CRepository::AddTechniqueGroup(CCraft group)
+{
+    const auto gi = static_cast<uint32_t>(m_techGroups.size());
+    for (uint32_t ti = 0; ti < group.m_formulas.size(); ++ti)
+        m_techniquesByName[group.m_formulas[ti].m_name].emplace_back(gi, ti);
+    m_techGroups.push_back(std::move(group));
+}
+
+void CRepository::ClearCrafts()
+{
+    m_crafts.clear();
+    m_techGroups.clear();
+    m_formulasByName.clear();
+    m_techniquesByName.clear();
+    m_subcomponents.clear();
+}
+
+const CFormula* CRepository::FindFormula(std::string_view craftName, std::string_view formulaName) const
+{
+    auto it = m_formulasByName.find(formulaName);
+    if (it == m_formulasByName.end())
+        return nullptr;
+    for (auto loc = it->second.rbegin(); loc != it->second.rend(); ++loc)
+        if (m_crafts[loc->first].m_name == craftName)
+            return &m_crafts[loc->first].m_formulas[loc->second];
+    return nullptr;
+}
+
+const CFormula* CRepository::FindFormulaAnyCraft(std::string_view name) const
+{
+    auto it = m_formulasByName.find(name);
+    if (it == m_formulasByName.end() || it->second.empty())
+        return nullptr;
+    const Location loc = it->second.front();
+    return &m_crafts[loc.first].m_formulas[loc.second];
+}
+
+const CFormula* CRepository::FindSubcomponent(std::string_view name) const
+{
+    auto it = m_subcomponents.find(name);
+    if (it == m_subcomponents.end())
+        return nullptr;
+    return &m_crafts[it->second.first].m_formulas[it->second.second];
+}
+
+const CTechnique* CRepository::FindTechnique(std::string_view name, std::string_view workName) const
+{
+    auto it = m_techniquesByName.find(name);
+    if (it == m_techniquesByName.end() || it->second.empty())
+        return nullptr;
+    const std::string_view key = NamePrefix(workName);
+    for (const Location& loc : it->second)
+        if (NamePrefix(m_techGroups[loc.first].m_name) == key)
+            return &m_techGroups[loc.first].m_formulas[loc.second];
+    const Location loc = it->second.front();
+    return &m_techGroups[loc.first].m_formulas[loc.second];
+}
+
+bool CRepository::FindTechnique(std::string_view name, CTechnique& work) const
+{
+    const CTechnique* t = FindTechnique(name, std::string_view(work.m_name));
+    if (!t)
+        return false;
+    work = *t;
+    return true;
+}
+
+bool CRepository::LoadPriceList(const std::string& path)
+{
+    const CPriceList::LoadResult result = m_priceList.Load(path);
+    if (result != CPriceList::LoadResult::Unreadable)
+        m_settings.m_currentCostFile = path;
+    return result == CPriceList::LoadResult::Loaded;
+}
+
+size_t CRepository::FormulaCount() const
+{
+    size_t n = 0;
+    for (const auto& c : m_crafts)
+        n += c.m_formulas.size();
+    return n;
+}
+
+size_t CRepository::TechniqueCount() const
+{
+    size_t n = 0;
+    for (const auto& g : m_techGroups)
+        n += g.m_formulas.size();
+    return n;
+}
+
+std::vector<CDirEntry> ListDirectory(const std::string& dir)
+{
+    std::vector<CDirEntry> out;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    while (!ec && it != end) {
+        CDirEntry e;
+        e.m_name = it->path().filename().string();
+        e.m_path = JoinPath(dir, e.m_name);
+        std::error_code typeEc;
+        e.m_isDirectory = it->is_directory(typeEc);
+        out.push_back(std::move(e));
+        it.increment(ec);
+    }
+    std::sort(out.begin(), out.end(), [](const CDirEntry& a, const CDirEntry& b) { return a.m_name < b.m_name; });
+    return out;
+}
+
+namespace {
+
+bool HasXmlInName(const std::string& name)
+{
+    return name.find(".xml") != std::string::npos;
+}
+
+// Walks a directory tree: every subdirectory becomes one craft (or technique group) holding
+// the files directly inside it, appended after the crafts of its own subdirectories. Files
+// lying in `dir` itself go into `craft`. Directories already on the walk (links that loop
+// back) are not entered again.
+template <typename ReadFile, typename Append>
+void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, Append append,
+                   std::set<fs::path>& visiting)
+{
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(dir, ec);
+    if (ec || !visiting.insert(canonical).second)
+        return;
+    for (const CDirEntry& e : ListDirectory(dir)) {
+        if (!e.m_isDirectory) {
+            if (HasXmlInName(e.m_name))
+                readFile(e.m_path, craft);
+        } else if (e.m_name != "." && e.m_name != "..") {
+            CCraft sub;
+            sub.m_name = e.m_name;
+            ScanDirectory(e.m_path, sub, readFile, append, visiting);
+            append(std::move(sub));
+        }
+    }
+    visiting.erase(canonical);
+}
+
+void ScanProfileDirectory(CRepository& repo, const std::string& dir)
+{
+    for (const CDirEntry& e : ListDirectory(dir)) {
+        if (!HasXmlInName(e.m_name))
+            continue;
+        CProfile profile;
+        if (ReadProfileFile(e.m_path, profile))
+            repo.m_profiles.AddProfile(profile);
+    }
+}
+
+} // namespace
+
+void SelectStartupPriceList(CRepository& repo, const std::string& componentsDir)
+{
+    const std::string setting = repo.m_settings.m_currentCostFile;
+    if (!setting.empty() && repo.LoadPriceList(setting))
+        return;
+    for (const CDirEntry& e : ListDirectory(componentsDir))
+        if (HasXmlInName(e.m_name) && repo.LoadPriceList(e.m_path))
+            return;
+}
+
+void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string& dataDir)
+{
+    ReadSettings(repo.m_settings, store, dataDir);
+    repo.ClearCrafts();
+    repo.m_addCharge = repo.m_addCostPerItem = repo.m_addMarkup = false;
+    repo.m_priceList.Clear();
+    repo.m_profiles.Clear();
+
+    const std::string craftsDir = JoinPath(dataDir, "Crafts");
+    const std::string techsDir = JoinPath(dataDir, "Techs");
+    const std::string componentsDir = JoinPath(dataDir, "Components");
+    const std::string profilesDir =
+        repo.m_settings.m_profileDir.empty() ? JoinPath(dataDir, "Profiles") : repo.m_settings.m_profileDir;
+
+    ReadHistoryFile(JoinPath(dataDir, "History.xml"), repo.m_history);
+
+    std::set<fs::path> visiting;
+    CCraft scratch;
+    ScanDirectory(craftsDir, scratch, ReadCraftFile, [&](CCraft c) { repo.AddCraft(std::move(c)); }, visiting);
+    CCraft scratchGroup;
+    ScanDirectory(techsDir, scratchGroup, ReadTechniqueFile,
+                  [&](CCraft g) { repo.AddTechniqueGroup(std::move(g)); }, visiting);
+
+    SelectStartupPriceList(repo, componentsDir);
+    ScanProfileDirectory(repo, profilesDir);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Formula.h"
+#include "Settings.h"
+
+#include "app/VersionHistory.h"
+#include "costing/PriceList.h"
+#include "profile/Profile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Everything the calculator knows and keeps for the whole run: the settings, the version
+// history, the crafts and technique groups with their lookups, the current price list, the
+// profiles and the report's "Fixed Prices" flags. One object, owned by the caller and passed
+// by reference; crafts and technique groups are read-only once loaded.
+class CRepository
+{
+public:
+    CSettings m_settings;
+    CVersionHistory m_history;
+    CPriceList m_priceList;
+    CProfileList m_profiles;
+    bool m_addCharge = false;
+    bool m_addCostPerItem = false;
+    bool m_addMarkup = false;
+
+    const std::vector<CCraft>& Crafts() const { return m_crafts; }
+    const std::vector<CCraft>& TechniqueGroups() const { return m_techGroups; }
+    void AddCraft(CCraft craft);
+    void AddTechniqueGroup(CCraft group);
+    void ClearCrafts();
+
+    // The last formula of that name among the crafts of that name.
+    const CFormula* FindFormula(std::string_view craftName, std::string_view formulaName) const;
+    // The first formula of that name, crafts and formulas in list order.
+    const CFormula* FindFormulaAnyCraft(std::string_view name) const;
+    // The first formula of that name in the crafts named "Subcomponents".
+    const CFormula* FindSubcomponent(std::string_view name) const;
+    // The first technique of that name, preferring the groups whose name, cut before its
+    // first ":", equals `workName` cut the same way (a name without ":" cuts to empty).
+    const CTechnique* FindTechnique(std::string_view name, std::string_view workName) const;
+    // The same with a work record: on success the work record becomes a copy of the technique.
+    bool FindTechnique(std::string_view name, CTechnique& work) const;
+
+    // Replaces the current price list from `path`. The path becomes the current cost file
+    // whenever the file could be read, even when it holds no price list.
+    bool LoadPriceList(const std::string& path);
+    const std::string& CurrentCostFile() const { return m_settings.m_currentCostFile; }
+    const std::string& CurrentProfileName() const { return m_settings.m_currentProfile; }
+
+    size_t FormulaCount() const;
+    size_t TechniqueCount() const;
+
+private:
+    using Location = std::pair<uint32_t, uint32_t>; // (list index, formula index)
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Index = std::unordered_map<std::string, std::vector<Location>, Hash, std::equal_to<>>;
+
+    std::vector<CCraft> m_crafts;
+    std::vector<CCraft> m_techGroups;
+    Index m_formulasByName;
+    Index m_techniquesByName;
+    std::unordered_map<std::string, Location, Hash, std::equal_to<>> m_subcomponents;
+};
+
+// The part of a name before its first ":"; empty when the name has no ":".
+std::string_view NamePrefix(std::string_view name);
+
+// Loads the data directory: settings, version history, crafts, techniques, the start-up price
+// list and the profiles. Never fails: whatever is missing stays empty.
+void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string& dataDir);
+
+// The start-up price list: the "CurrentCostFile" setting if it loads, else the first ".xml"
+// entry of `componentsDir` (sorted by name) that is a price list.
+void SelectStartupPriceList(CRepository& repo, const std::string& componentsDir);
+
+// The names of a directory's entries, sorted by name in byte order. Empty when it cannot be listed.
+struct CDirEntry
+{
+    std::string m_name;
+    std::string m_path;
+    bool m_isDirectory = false;
+};
+std::vector<CDirEntry> ListDirectory(const std::string& dir);

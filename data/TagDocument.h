@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CTagNode;
+
+// A loaded tagged file: its lines, left-trimmed, in file order. Each line's tag is computed
+// once at load time and interned; for every tag the document keeps the sorted list of lines
+// that carry it, so that cursor queries answer by binary search instead of scanning.
+class CTagDocument
+{
+public:
+    CTagDocument() = default;
+    CTagDocument(const CTagDocument&) = delete;
+    CTagDocument& operator=(const CTagDocument&) = delete;
+
+    // Reads the file at `path`. Returns false if it cannot be opened (the document keeps its
+    // previous lines) or cannot be read to the end.
+    bool Load(const std::string& path);
+    // Replaces the lines with those of `text`, as if it had been read from a file.
+    void LoadFromText(std::string text);
+
+    size_t LineCount() const { return m_lineBegin.size(); }
+    std::string_view Line(size_t index) const;
+    // The tag of a line: the text strictly between its first "<" and the first ">" after it.
+    std::string_view LineTag(size_t index) const;
+    // The text of a line: between its first ">" and the first "</" after that.
+    std::string_view LineText(size_t index) const;
+
+    static std::string_view TagOf(std::string_view line);
+    static std::string_view TextOf(std::string_view line);
+
+    // Interned id of a tag, or -1 when no line carries it.
+    int32_t TagId(std::string_view tag) const;
+    // First line at or after `from` carrying the tag `tagId`, or -1.
+    int64_t NextLineWithTag(int32_t tagId, int64_t from) const;
+
+private:
+    void Index();
+
+    std::string m_buffer;
+    std::vector<uint32_t> m_lineBegin; // offsets into m_buffer, after the left trim
+    std::vector<uint32_t> m_lineEnd;
+    std::vector<int32_t> m_lineTag;    // interned tag id of each line
+    // Tag names and map keys view m_buffer, which never moves while the document lives.
+    std::vector<std::string_view> m_tagNames;
+    std::unordered_map<std::string_view, int32_t> m_tagIds;
+    std::vector<std::vector<uint32_t>> m_linesByTag;
+};
+
+// An element cursor: the tag it looks for and the line where it last matched (-1 before).
+class CTagNode
+{
+public:
+    explicit CTagNode(std::string tag, int64_t position = -1);
+
+    const std::string& Tag() const { return m_tag; }
+    int64_t Position() const { return m_position; }
+
+    // Moves to the next line carrying this cursor's tag after max(position, parent position),
+    // unless a line closing the parent's element comes first.
+    bool FindNext(const CTagDocument& document, const CTagNode& parent);
+    // Text of the first line with `childTag` after this cursor's line and before the line
+    // closing this cursor's element; empty when there is none.
+    std::string_view ChildText(const CTagDocument& document, std::string_view childTag) const;
+
+    // The root cursor "#ROOT#" at position -1.
+    static CTagNode Root() { return CTagNode("#ROOT#"); }
+
+private:
+    std::string m_tag;
+    std::string m_closeTag; // "/" + tag
+    int64_t m_position;
+};
+
+// Writes a tagged document into a text buffer, one element per line, one tab of indentation
+// per nesting level. Nothing is escaped: tags and texts are written as they are.
+class CTagWriter
+{
+public:
+    void OpenTag(std::string_view tag);
+    void WriteElement(std::string_view tag, std::string_view text);
+    void CloseTag(std::string_view tag);
+
+    const std::string& Text() const { return m_text; }
+    int Depth() const { return m_depth; }
+    // Writes the buffer to `path` atomically.
+    bool Save(const std::string& path) const;
+
+private:
+    void Indent();
+
+    std::string m_text;
+    int m_depth = 0;
+};

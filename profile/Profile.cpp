@@ -1,0 +1,143 @@
+#include "Profile.h"
+
+#include "data/TagDocument.h"
+#include "data/TextUtil.h"
+
+namespace {
+
+// The costing table's elements, in table order: the charge, then tiers 1 to 6.
+constexpr const char* kCostingTags[7] = {"costing-charge", "costing-tier1", "costing-tier2", "costing-tier3",
+                                         "costing-tier4", "costing-tier5", "costing-tier6"};
+
+} // namespace
+
+const CProfile* CProfileList::Find(std::string_view name) const
+{
+    for (const auto& p : m_profiles)
+        if (p.m_name == name)
+            return &p;
+    return nullptr;
+}
+
+CProfile CProfileList::FindProfile(std::string_view name) const
+{
+    if (const CProfile* p = Find(name))
+        return *p;
+    CProfile blank;
+    blank.m_name = std::string(name);
+    return blank;
+}
+
+void CProfileList::StoreProfile(std::string_view name, const CProfile& profile)
+{
+    for (auto& p : m_profiles)
+        if (p.m_name == name) {
+            p = profile;
+            return;
+        }
+}
+
+void CProfileList::AddProfile(const CProfile& profile)
+{
+    m_profiles.push_back(profile);
+}
+
+void CProfileList::SetSkillLevel(std::string_view profileName, std::string_view skill, int32_t level)
+{
+    for (auto& p : m_profiles) {
+        if (p.m_name != profileName)
+            continue;
+        for (auto& s : p.m_skills)
+            if (s.m_name == skill) {
+                s.m_level = level;
+                return;
+            }
+    }
+}
+
+int32_t CProfileList::GetSkillLevel(std::string_view profileName, std::string_view skill) const
+{
+    for (const auto& p : m_profiles) {
+        if (p.m_name != profileName)
+            continue;
+        for (const auto& s : p.m_skills)
+            if (s.m_name == skill)
+                return s.m_level;
+    }
+    return 0;
+}
+
+bool CProfileList::GetCharge(std::string_view profileName, CMoney& out) const
+{
+    return GetCostByTier(profileName, 0, out);
+}
+
+bool CProfileList::GetCostByTier(std::string_view profileName, int index, CMoney& out) const
+{
+    const CProfile* p = Find(profileName);
+    if (!p || index < 0 || index > 6)
+        return false;
+    out = p->m_costing[static_cast<size_t>(index)];
+    return true;
+}
+
+int32_t CProfileList::GetMarkupPercent(std::string_view profileName) const
+{
+    const CProfile* p = Find(profileName);
+    return p ? p->m_markupPercent : 0;
+}
+
+bool ReadProfileDocument(const CTagDocument& doc, CProfile& profile)
+{
+    const CTagNode root = CTagNode::Root();
+    CTagNode top("profilelist");
+    CTagNode costing("costing");
+    CTagNode skill("skill");
+    if (!top.FindNext(doc, root))
+        return false;
+    profile.m_name = std::string(top.ChildText(doc, "profilelist-name"));
+    if (costing.FindNext(doc, top)) {
+        for (size_t i = 0; i < 7; ++i)
+            profile.m_costing[i].Parse(costing.ChildText(doc, kCostingTags[i]));
+        profile.m_markupPercent = ParseLeadingInt(costing.ChildText(doc, "costing-percentage"));
+    }
+    while (skill.FindNext(doc, top))
+        profile.m_skills.push_back({std::string(skill.ChildText(doc, "skill-name")),
+                                    ParseLeadingInt(skill.ChildText(doc, "skill-lvl"))});
+    return true;
+}
+
+bool ReadProfileFile(const std::string& path, CProfile& profile)
+{
+    profile = CProfile();
+    CTagDocument doc;
+    if (!doc.Load(path))
+        return false;
+    return ReadProfileDocument(doc, profile);
+}
+
+std::string FormatProfile(const CProfile& profile)
+{
+    CTagWriter w;
+    w.OpenTag("profilelist");
+    w.WriteElement("profilelist-name", profile.m_name);
+    w.WriteElement("profilelist-description", "Listing of all skill");
+    w.OpenTag("costing");
+    for (size_t i = 0; i < 7; ++i)
+        w.WriteElement(kCostingTags[i], profile.m_costing[i].Format());
+    w.WriteElement("costing-percentage", IntToString(profile.m_markupPercent));
+    w.CloseTag("costing");
+    for (const auto& s : profile.m_skills) {
+        w.OpenTag("skill");
+        w.WriteElement("skill-name", s.m_name);
+        w.WriteElement("skill-lvl", IntToString(s.m_level));
+        w.CloseTag("skill");
+    }
+    w.CloseTag("profilelist");
+    return w.Text();
+}
+
+bool WriteProfileFile(const std::string& path, const CProfile& profile)
+{
+    return AtomicWriteFile(path, FormatProfile(profile));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "costing/Money.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CSkillLevel
+{
+    std::string m_name;
+    int32_t m_level = 0;
+    bool operator==(const CSkillLevel&) const = default;
+};
+
+// A crafting character: its skill levels and its costing model.
+struct CProfile
+{
+    std::string m_name;
+    // The costing table: index 0 is the crafting charge, index N the cost per item of tier N.
+    std::array<CMoney, 7> m_costing{};
+    int32_t m_markupPercent = 0;
+    std::vector<CSkillLevel> m_skills;
+
+    CMoney& Charge() { return m_costing[0]; }
+    const CMoney& Charge() const { return m_costing[0]; }
+    CMoney& TierCost(int tier) { return m_costing[tier]; }
+    const CMoney& TierCost(int tier) const { return m_costing[tier]; }
+
+    bool operator==(const CProfile&) const = default;
+};
+
+// The profile list: profiles in the order they were added. Lookups take the first profile
+// of a name and never fail (a missing profile reads as a blank one).
+class CProfileList
+{
+public:
+    const std::vector<CProfile>& Profiles() const { return m_profiles; }
+    void Clear() { m_profiles.clear(); }
+
+    CProfile FindProfile(std::string_view name) const;
+    const CProfile* Find(std::string_view name) const;
+    void StoreProfile(std::string_view name, const CProfile& profile);
+    void AddProfile(const CProfile& profile);
+    // In the first profile of that name having the skill, sets the first such skill's level.
+    void SetSkillLevel(std::string_view profileName, std::string_view skill, int32_t level);
+
+    int32_t GetSkillLevel(std::string_view profileName, std::string_view skill) const;
+    bool GetCharge(std::string_view profileName, CMoney& out) const;
+    // Entry `index` (0 to 6) of the costing table; false for a missing profile or an index
+    // outside the table.
+    bool GetCostByTier(std::string_view profileName, int index, CMoney& out) const;
+    int32_t GetMarkupPercent(std::string_view profileName) const;
+
+private:
+    std::vector<CProfile> m_profiles;
+};
+
+class CTagDocument;
+// Reads a profile file into a fresh record; false when the file holds no "profilelist".
+bool ReadProfileFile(const std::string& path, CProfile& profile);
+bool ReadProfileDocument(const CTagDocument& document, CProfile& profile);
+std::string FormatProfile(const CProfile& profile);
+// Writes the profile atomically; false when the file could not be written.
+bool WriteProfileFile(const std::string& path, const CProfile& profile);
