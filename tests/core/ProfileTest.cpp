@@ -1,0 +1,106 @@
+#include "profile/Profile.h"
+#include "data/TagDocument.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CProfile MakeProfile()
+{
+    CProfile p;
+    p.m_name = "Optimum.xml";
+    p.m_costing[0] = CMoney::FromText("5s ");
+    p.m_costing[3] = CMoney::FromText("1g 20c ");
+    p.m_costing[6] = CMoney::FromText("1500c");
+    p.m_markupPercent = 15;
+    p.m_skills = {{"Alchemy", 300}, {"Metalworking", 250}, {"Alchemy", 1}};
+    return p;
+}
+
+TEST(Profile, WrittenFilesHaveTheFixedLayoutAndReadBack)
+{
+    const std::string text = FormatProfile(MakeProfile());
+    EXPECT_EQ(text, "<profilelist>\n"
+                    "\t<profilelist-name>Optimum.xml</profilelist-name>\n"
+                    "\t<profilelist-description>Listing of all skill</profilelist-description>\n"
+                    "\t<costing>\n"
+                    "\t\t<costing-charge>5s </costing-charge>\n"
+                    "\t\t<costing-tier1></costing-tier1>\n"
+                    "\t\t<costing-tier2></costing-tier2>\n"
+                    "\t\t<costing-tier3>1g 20c </costing-tier3>\n"
+                    "\t\t<costing-tier4></costing-tier4>\n"
+                    "\t\t<costing-tier5></costing-tier5>\n"
+                    "\t\t<costing-tier6>1500c </costing-tier6>\n"
+                    "\t\t<costing-percentage>15</costing-percentage>\n"
+                    "\t</costing>\n"
+                    "\t<skill>\n\t\t<skill-name>Alchemy</skill-name>\n\t\t<skill-lvl>300</skill-lvl>\n\t</skill>\n"
+                    "\t<skill>\n\t\t<skill-name>Metalworking</skill-name>\n\t\t<skill-lvl>250</skill-lvl>\n\t</skill>\n"
+                    "\t<skill>\n\t\t<skill-name>Alchemy</skill-name>\n\t\t<skill-lvl>1</skill-lvl>\n\t</skill>\n"
+                    "</profilelist>\n");
+    CTempDir dir;
+    const std::string path = dir.Sub("Optimum.xml");
+    ASSERT_TRUE(WriteProfileFile(path, MakeProfile()));
+    CProfile back;
+    back.m_skills = {{"stale", 1}};
+    ASSERT_TRUE(ReadProfileFile(path, back));
+    EXPECT_EQ(back, MakeProfile());
+
+    CProfile none;
+    EXPECT_FALSE(ReadProfileFile(dir.Write("other.xml", "<order>\n</order>\n"), none));
+    EXPECT_EQ(none, CProfile());
+}
+
+TEST(Profile, MissingElementsReadAsZero)
+{
+    CTagDocument doc;
+    doc.LoadFromText("<profilelist>\n<skill>\n<skill-name>Mining</skill-name>\n</skill>\n</profilelist>\n");
+    CProfile p;
+    ASSERT_TRUE(ReadProfileDocument(doc, p));
+    EXPECT_EQ(p.m_name, "");
+    EXPECT_EQ(p.m_markupPercent, 0);
+    EXPECT_EQ(p.m_skills, (std::vector<CSkillLevel>{{"Mining", 0}}));
+}
+
+TEST(ProfileList, LookupsTakeTheFirstMatchAndNeverFail)
+{
+    CProfileList list;
+    list.AddProfile(MakeProfile());
+    CProfile second = MakeProfile();
+    second.m_markupPercent = 99;
+    list.AddProfile(second);
+
+    EXPECT_EQ(list.GetSkillLevel("Optimum.xml", "Alchemy"), 300);
+    EXPECT_EQ(list.GetSkillLevel("Optimum.xml", "Cooking"), 0);
+    EXPECT_EQ(list.GetSkillLevel("Nobody", "Alchemy"), 0);
+    EXPECT_EQ(list.GetMarkupPercent("Optimum.xml"), 15);
+    EXPECT_EQ(list.GetMarkupPercent("Nobody"), 0);
+
+    CMoney out = CMoney::FromText("9c");
+    EXPECT_FALSE(list.GetCharge("Nobody", out));
+    EXPECT_EQ(out.Format(), "9c ");
+    EXPECT_TRUE(list.GetCostByTier("Optimum.xml", 3, out));
+    EXPECT_EQ(out.Format(), "1g 20c ");
+    EXPECT_FALSE(list.GetCostByTier("Optimum.xml", 7, out));
+    EXPECT_FALSE(list.GetCostByTier("Optimum.xml", -1, out));
+
+    const CProfile blank = list.FindProfile("Nobody");
+    EXPECT_EQ(blank.m_name, "Nobody");
+    EXPECT_TRUE(blank.m_skills.empty());
+
+    list.SetSkillLevel("Optimum.xml", "Alchemy", 5);
+    list.SetSkillLevel("Optimum.xml", "Cooking", 5); // a missing skill is not added
+    EXPECT_EQ(list.GetSkillLevel("Optimum.xml", "Alchemy"), 5);
+    EXPECT_EQ(list.Profiles()[0].m_skills.size(), 3u);
+    EXPECT_EQ(list.Profiles()[0].m_skills[2].m_level, 1);
+
+    CProfile changed = MakeProfile();
+    changed.m_markupPercent = 50;
+    list.StoreProfile("Optimum.xml", changed);
+    list.StoreProfile("Nobody", changed);
+    EXPECT_EQ(list.Profiles().size(), 2u);
+    EXPECT_EQ(list.GetMarkupPercent("Optimum.xml"), 50);
+    EXPECT_EQ(list.Profiles()[1].m_markupPercent, 99);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "app/Commands.h"
+#include "data/Repository.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string CraftFile(const std::string& craftName, const std::vector<std::string>& items)
+{
+    std::string s = "<craft>\n\t<craft-name>" + craftName + "</craft-name>\n";
+    for (const auto& item : items)
+        s += "\t<item>\n\t\t<item-name>" + item + "</item-name>\n\t\t<item-tier>1</item-tier>\n\t</item>\n";
+    return s + "</craft>\n";
+}
+
+std::string TechFile(const std::vector<std::pair<std::string, int>>& techs)
+{
+    std::string s = "<technique>\n";
+    for (const auto& [name, icon] : techs)
+        s += "\t<tech>\n\t\t<tech-name>" + name + "</tech-name>\n\t\t<tech-icon>" + std::to_string(icon) +
+             "</tech-icon>\n\t</tech>\n";
+    return s + "</technique>\n";
+}
+
+std::string Profile(const std::string& name)
+{
+    return "<profilelist>\n\t<profilelist-name>" + name + "</profilelist-name>\n</profilelist>\n";
+}
+
+// A data directory that exercises the walk: nested crafts, loose files, groups sharing a
+// technique name, price list candidates and profile entries.
+class RepositoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir.Write("Crafts/loose.xml", CraftFile("Loose", {"Ignored"}));
+        dir.Write("Crafts/A/a.xml", CraftFile("Outer", {"Shared", "Only A"}));
+        dir.Write("Crafts/A/B/b.xml", CraftFile("Inner", {"Shared"}));
+        dir.Write("Crafts/C/c1.xml", CraftFile("Twin", {"Twin Item"}));
+        dir.Write("Crafts/D/d1.xml", CraftFile("Twin", {"Twin Item", "Last"}));
+        dir.Write("Crafts/D/notes.txt", CraftFile("Never", {"Never"}));
+        dir.Write("Crafts/E/e.xml.bak", CraftFile("Backup", {"From Backup"}));
+        dir.Write("Crafts/E/upper.XML", CraftFile("Upper", {"Never"}));
+        dir.Write("Crafts/Empty/readme.txt", "nothing\n");
+        dir.Write("Crafts/S/sub.xml", CraftFile("Subcomponents", {"Rivet", "Shared"}));
+        dir.Write("Techs/General/t.xml", TechFile({{"Temper", 1}, {"Polish", 2}}));
+        dir.Write("Techs/Armorcraft:Basic/t.xml", TechFile({{"Temper", 3}}));
+        dir.Write("Components/a_foreign.xml", Profile("not a list"));
+        dir.Write("Components/b_prices.xml",
+                  "<componentlist>\n<component>\n<component-name>Ore</component-name>\n</component>\n</componentlist>\n");
+        dir.Write("Components/c_other.xml", "<componentlist>\n</componentlist>\n");
+        dir.Write("Profiles/Optimum.xml", Profile("Optimum.xml"));
+        dir.Write("Profiles/Old.xml.bak", Profile("Old.xml"));
+        dir.Write("Profiles/foreign.xml", "<order>\n</order>\n");
+        dir.Write("History.xml", "<history>\n<historyitem>\n<historyitem-version></historyitem-version>\n"
+                                 "</historyitem>\n<historyitem>\n<historyitem-version>1.1</historyitem-version>\n"
+                                 "<item-comment>\n<comment-line>first</comment-line>\n<comment-line>second</comment-line>\n"
+                                 "</item-comment>\n<item-comment><comment-line>same line</comment-line>\n"
+                                 "</item-comment>\n</historyitem>\n</history>\n");
+    }
+
+    CTempDir dir;
+};
+
+std::vector<std::string> CraftNames(const CRepository& repo)
+{
+    std::vector<std::string> names;
+    for (const auto& c : repo.Crafts())
+        names.push_back(c.m_name);
+    return names;
+}
+
+TEST_F(RepositoryTest, LoadsEveryPartOfTheDataDirectory)
+{
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+
+    // Subdirectories follow their own subdirectories; names come from the files.
+    EXPECT_EQ(CraftNames(repo), (std::vector<std::string>{"Inner", "Outer", "Twin", "Twin", "Backup", "Empty",
+                                                          "Subcomponents"}));
+    EXPECT_EQ(repo.FormulaCount(), 9u);
+    ASSERT_EQ(repo.TechniqueGroups().size(), 2u);
+    EXPECT_EQ(repo.TechniqueGroups()[0].m_name, "Armorcraft:Basic");
+    EXPECT_EQ(repo.TechniqueCount(), 3u);
+
+    // The first candidate is not a price list; the second is.
+    EXPECT_EQ(repo.CurrentCostFile(), dir.Sub("Components/b_prices.xml"));
+    EXPECT_EQ(repo.m_priceList.Entries().size(), 1u);
+
+    // The backup copy counts; a file without a profile adds none.
+    ASSERT_EQ(repo.m_profiles.Profiles().size(), 2u);
+    EXPECT_EQ(repo.m_profiles.Profiles()[0].m_name, "Old.xml");
+
+    ASSERT_EQ(repo.m_history.m_items.size(), 2u);
+    EXPECT_EQ(repo.m_history.m_latestVersion, "1.1");
+    // One line per item-comment, the first comment-line on a line of its own after the opening.
+    EXPECT_EQ(repo.m_history.m_items[1].m_commentLines, (std::vector<std::string>{"first", ""}));
+}
+
+TEST_F(RepositoryTest, LookupsFollowTheirOrderRules)
+{
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+
+    const CFormula* last = repo.FindFormula("Twin", "Twin Item");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last, &repo.Crafts()[3].m_formulas[0]);
+    EXPECT_FALSE(repo.FindFormula("Twin", "Only A"));
+    EXPECT_FALSE(repo.FindFormula("twin", "Twin Item"));
+
+    ASSERT_TRUE(repo.FindFormulaAnyCraft("Shared"));
+    EXPECT_EQ(repo.FindFormulaAnyCraft("Shared"), &repo.Crafts()[0].m_formulas[0]);
+    EXPECT_FALSE(repo.FindFormulaAnyCraft("Ignored"));
+    EXPECT_EQ(repo.FindSubcomponent("Shared"), &repo.Crafts()[6].m_formulas[1]);
+    EXPECT_FALSE(repo.FindSubcomponent("Only A"));
+
+    // A fresh work record prefers groups without ":"; a work record named like
+    // "Armorcraft:Plate" prefers the groups of the same prefix.
+    CTechnique work;
+    ASSERT_TRUE(repo.FindTechnique("Temper", work));
+    EXPECT_EQ(work.m_icon, 1);
+    work.m_name = "Armorcraft:Plate";
+    ASSERT_TRUE(repo.FindTechnique("Temper", work));
+    EXPECT_EQ(work.m_icon, 3);
+    work.m_name = "Armorcraft:Plate";
+    ASSERT_TRUE(repo.FindTechnique("Polish", work)); // second pass over all groups
+    EXPECT_EQ(work.m_icon, 2);
+    CTechnique untouched;
+    untouched.m_icon = 42;
+    EXPECT_FALSE(repo.FindTechnique("Nothing", untouched));
+    EXPECT_EQ(untouched.m_icon, 42);
+}
+
+TEST_F(RepositoryTest, SettingsChooseThePriceListAndTheProfileDirectory)
+{
+    dir.Write("elsewhere/Mine.xml", Profile("Mine.xml"));
+    CMemorySettingsStore store;
+    store.m_exists = true;
+    store.m_values = {{"CurrentCostFile", dir.Sub("Components/c_other.xml")}, {"ProfileDir", dir.Sub("elsewhere")}};
+    CRepository repo;
+    repo.m_addMarkup = true;
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(repo.CurrentCostFile(), dir.Sub("Components/c_other.xml"));
+    EXPECT_TRUE(repo.m_priceList.Entries().empty());
+    ASSERT_EQ(repo.m_profiles.Profiles().size(), 1u);
+    EXPECT_EQ(repo.m_profiles.Profiles()[0].m_name, "Mine.xml");
+    EXPECT_FALSE(repo.m_addMarkup);
+
+    // An empty ProfileDir falls back to the data directory's Profiles.
+    store.m_values = {{"ProfileDir", ""}};
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(repo.m_profiles.Profiles().size(), 2u);
+}
+
+TEST(Repository, AMissingOrLoopingDataDirectoryLoadsWhatThereIs)
+{
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, "/nonexistent/Config");
+    EXPECT_TRUE(repo.Crafts().empty());
+    EXPECT_TRUE(repo.m_profiles.Profiles().empty());
+    EXPECT_EQ(repo.m_history.m_latestVersion, "");
+
+    CTempDir dir;
+    dir.Write("Crafts/Loop/a.xml", CraftFile("Loop", {"X"}));
+    std::filesystem::create_directory_symlink(dir.Sub("Crafts"), dir.Sub("Crafts/Loop/back"));
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(repo.FormulaCount(), 1u);
+}
+
+TEST_F(RepositoryTest, SummaryCountsWhatWasLoaded)
+{
+    CMemorySettingsStore store;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommandLine({"--data-dir", dir.Path(), "summary"}, store, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "crafts: 7\n"
+                         "formulas: 9\n"
+                         "technique groups: 2\n"
+                         "techniques: 3\n"
+                         "price list: " + dir.Sub("Components/b_prices.xml") + "\n"
+                         "components: 1\n"
+                         "profiles: 2\n"
+                         "history items: 2\n"
+                         "latest version: 1.1\n");
+    EXPECT_TRUE(err.str().empty());
+    EXPECT_FALSE(store.m_exists); // headless commands never write the settings
+}
+
+TEST(Commands, UsageErrorsExitWithTwo)
+{
+    CMemorySettingsStore store;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"},
+                                                 std::vector<std::string>{"nonsense"},
+                                                 std::vector<std::string>{"summary", "extra"},
+                                                 std::vector<std::string>{"--data-dir"}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommandLine(args, store, out, err), 2) << args[0];
+        EXPECT_NE(err.str().find("Usage: veldras-calc"), std::string::npos);
+        EXPECT_TRUE(out.str().empty());
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine({"--version"}, store, out, err), 0);
+    EXPECT_EQ(out.str().rfind("veldras-calc ", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "data/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Settings, DefaultsWhenTheStoreHasNoKey)
+{
+    CMemorySettingsStore store;
+    CSettings s;
+    ReadSettings(s, store, "/data/Config");
+    EXPECT_EQ(s.m_currentCostFile, "ComponentCosts_ICE.xml");
+    EXPECT_EQ(s.m_currentProfile, "Optimum.xml");
+    EXPECT_EQ(s.m_costDir, "/data/Config/Components");
+    EXPECT_EQ(s.m_orderDir, "/data/Config/Orders");
+    EXPECT_EQ(s.m_profileDir, "/data/Config/Profiles");
+    EXPECT_EQ(s.m_tmpDir, "/data/Config/Tmp");
+    EXPECT_EQ(s.m_scaleDescription, 0);
+    EXPECT_FALSE(store.m_exists); // reading never creates the key
+}
+
+TEST(Settings, ValuesMatchByNameWithoutCaseAndOverlongValuesEndTheEnumeration)
+{
+    CMemorySettingsStore store;
+    store.m_exists = true;
+    store.m_values = {
+        {"currentprofile", "Apprentice.xml"},
+        {"SCALEDESCRIPTION", "25"},
+        {"OrderDir", "/orders"},
+        {"Unknown", "x"},
+        {"CostDir", std::string(512, 'c')},
+        {"ProfileDir", "/never"},
+    };
+    CSettings s;
+    ReadSettings(s, store, "/d");
+    EXPECT_EQ(s.m_currentProfile, "Apprentice.xml");
+    EXPECT_EQ(s.m_scaleDescription, 25);
+    EXPECT_EQ(s.m_orderDir, "/orders");
+    EXPECT_EQ(s.m_costDir, "/d/Components");
+    EXPECT_EQ(s.m_profileDir, "/d/Profiles");
+
+    const std::pair<const char*, int> scales[] = {{"abc", 0}, {"-10", -10}, {" 7px", 7}};
+    for (auto [text, value] : scales) {
+        store.m_values = {{"ScaleDescription", text}};
+        ReadSettings(s, store, "/d");
+        EXPECT_EQ(s.m_scaleDescription, value) << text;
+    }
+}
+
+TEST(Settings, WriteCreatesTheKeyWithExactlyTwoValues)
+{
+    CMemorySettingsStore store;
+    CSettings s;
+    ReadSettings(s, store, "/d");
+    s.m_currentProfile = "Journeyman.xml";
+    ASSERT_TRUE(WriteSettings(s, store));
+    EXPECT_TRUE(store.m_exists);
+    EXPECT_EQ(store.m_values, (std::vector<std::pair<std::string, std::string>>{
+                                  {"CurrentCostFile", "ComponentCosts_ICE.xml"}, {"CurrentProfile", "Journeyman.xml"}}));
+
+    CMemorySettingsStore failing;
+    failing.m_failWrites = true;
+    EXPECT_FALSE(WriteSettings(s, failing));
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "data/TagDocument.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LineCase
+{
+    const char* line;
+    const char* tag;
+    const char* text;
+};
+
+TEST(TagDocument, TagAndTextOfALine)
+{
+    const LineCase cases[] = {
+        {"<item>", "item", ""},
+        {"</item>", "/item", ""},
+        {"<item-name>Iron Blade</item-name>", "item-name", "Iron Blade"},
+        {"<item id=1>", "item id=1", ""},
+        {"<item >", "item ", ""},
+        {"<item-name> x </item-name>", "item-name", " x "},
+        {"<a>1 > 0</a>", "a", "1 > 0"},
+        {"<a>&amp;</a>", "a", "&amp;"},
+        {"<item><item-name>x</item-name>", "item", "<item-name>x"},
+        {"<?xml version=\"1.0\"?>", "?xml version=\"1.0\"?", ""},
+        {"<!-- note -->", "!-- note --", ""},
+        {"no tags here", "", ""},
+        {"<>", "", ""},
+        {"<open", "", ""},
+        {"text > before <tag>", "tag", ""},
+        {"\xEF\xBB\xBF<history>", "history", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CTagDocument::TagOf(c.line), c.tag) << c.line;
+        EXPECT_EQ(CTagDocument::TextOf(c.line), c.text) << c.line;
+    }
+}
+
+TEST(TagDocument, LinesAreLeftTrimmedAndReadWithEitherLineEnd)
+{
+    CTagDocument doc;
+    doc.LoadFromText(" \t<a>x </a>\r\n\v\f<b>\n</b>  \n");
+    ASSERT_EQ(doc.LineCount(), 3u);
+    EXPECT_EQ(doc.Line(0), "<a>x </a>");
+    EXPECT_EQ(doc.Line(1), "<b>");
+    EXPECT_EQ(doc.Line(2), "</b>  "); // white space on the right stays
+    EXPECT_EQ(doc.LineText(0), "x ");
+}
+
+TEST(TagDocument, LoadOfAMissingFileKeepsThePreviousLines)
+{
+    CTagDocument doc;
+    doc.LoadFromText("<a>1</a>\n");
+    EXPECT_FALSE(doc.Load("/nonexistent/dir/file.xml"));
+    EXPECT_EQ(doc.LineCount(), 1u);
+
+    CTempDir dir;
+    EXPECT_TRUE(doc.Load(dir.Write("f.xml", "<b>\n</b>\n")));
+    EXPECT_EQ(doc.LineCount(), 2u);
+    EXPECT_EQ(doc.LineTag(0), "b");
+}
+
+const char* const kCraft = R"(<craft>
+	<craft-name>Smithing</craft-name>
+	<item>
+		<item-name>Blade</item-name>
+		<item-bonus>
+			<bonus-name>Power</bonus-name>
+		</item-bonus>
+		<item-bonus>
+			<bonus-name>Focus</bonus-name>
+		</item-bonus>
+	</item>
+	<item>
+		<item-name>Helm</item-name>
+		<item-bonus>
+			<bonus-name>Strength</bonus-name>
+		</item-bonus>
+	</item>
+</craft>
+)";
+
+TEST(TagNode, CursorsWalkSiblingsAndRestartInsideEachParent)
+{
+    CTagDocument doc;
+    doc.LoadFromText(kCraft);
+    const CTagNode root = CTagNode::Root();
+    CTagNode craft("craft"), item("item"), bonus("item-bonus");
+    ASSERT_TRUE(craft.FindNext(doc, root));
+    EXPECT_EQ(craft.ChildText(doc, "craft-name"), "Smithing");
+
+    std::vector<std::string> seen;
+    while (item.FindNext(doc, craft)) {
+        std::string entry(item.ChildText(doc, "item-name"));
+        while (bonus.FindNext(doc, item))
+            entry += ":" + std::string(bonus.ChildText(doc, "bonus-name"));
+        seen.push_back(entry);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Blade:Power:Focus", "Helm:Strength"}));
+    // A failed search leaves the cursor where it was.
+    EXPECT_EQ(item.Position(), 11);
+}
+
+TEST(TagNode, ChildTextStopsAtTheElementsClosingLineAndSeesNestedChildren)
+{
+    CTagDocument doc;
+    doc.LoadFromText("<item>\n<inner>\n<name>deep</name>\n</inner>\n</item>\n<desc>outside</desc>\n");
+    CTagNode item("item");
+    ASSERT_TRUE(item.FindNext(doc, CTagNode::Root()));
+    EXPECT_EQ(item.ChildText(doc, "name"), "deep"); // nesting depth is not tracked
+    EXPECT_EQ(item.ChildText(doc, "desc"), "");      // after </item>
+    EXPECT_EQ(item.ChildText(doc, "missing"), "");
+}
+
+TEST(TagNode, NestedElementsOfTheSameTagEndAtTheFirstClosingLine)
+{
+    CTagDocument doc;
+    doc.LoadFromText("<a>\n<a>\n</a>\n<b>late</b>\n</a>\n");
+    CTagNode a("a");
+    ASSERT_TRUE(a.FindNext(doc, CTagNode::Root()));
+    EXPECT_EQ(a.ChildText(doc, "b"), "");
+}
+
+TEST(TagNode, TextsSpanningLinesAndTagsWithAttributesReadAsNothing)
+{
+    CTagDocument doc;
+    doc.LoadFromText("<r>\n<name>\nsplit</name>\n<v x=1>3</v>\n</r>\n");
+    CTagNode r("r");
+    ASSERT_TRUE(r.FindNext(doc, CTagNode::Root()));
+    EXPECT_EQ(r.ChildText(doc, "name"), "");
+    EXPECT_EQ(r.ChildText(doc, "v"), "");
+}
+
+TEST(TagNode, ChildrenOfElementsWithoutClosingLinesStayWithTheirOwnParent)
+{
+    // Without closing lines every item would otherwise collect the bonuses of every later
+    // item, which grows quadratically with the file.
+    CTagDocument doc;
+    doc.LoadFromText("<craft>\n<item>\n<item-bonus>\n<bonus-name>A</bonus-name>\n"
+                     "<item>\n<item-bonus>\n<bonus-name>B</bonus-name>\n"
+                     "<item>\n<item-bonus>\n<bonus-name>C</bonus-name>\n");
+    CTagNode craft("craft"), item("item"), bonus("item-bonus");
+    ASSERT_TRUE(craft.FindNext(doc, CTagNode::Root()));
+    std::vector<std::string> bonuses;
+    int items = 0;
+    while (item.FindNext(doc, craft)) {
+        ++items;
+        while (bonus.FindNext(doc, item))
+            bonuses.emplace_back(bonus.ChildText(doc, "bonus-name"));
+    }
+    EXPECT_EQ(items, 3);
+    EXPECT_EQ(bonuses, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST(TagWriter, WritesOneElementPerLineIndentedByDepth)
+{
+    CTagWriter w;
+    w.OpenTag("componentlist");
+    w.WriteElement("componentlist-name", "Costs");
+    w.OpenTag("component");
+    w.WriteElement("component-cost", "1g 234s 123c ");
+    w.CloseTag("component");
+    w.CloseTag("componentlist");
+    EXPECT_EQ(w.Text(), "<componentlist>\n"
+                        "\t<componentlist-name>Costs</componentlist-name>\n"
+                        "\t<component>\n"
+                        "\t\t<component-cost>1g 234s 123c </component-cost>\n"
+                        "\t</component>\n"
+                        "</componentlist>\n");
+    EXPECT_EQ(w.Depth(), 0);
+    // An unbalanced close goes below zero without indentation.
+    w.CloseTag("x");
+    EXPECT_EQ(w.Depth(), -1);
+    EXPECT_TRUE(w.Text().ends_with("\n</x>\n"));
+}
+
+TEST(TagWriter, WrittenDocumentsReadBackAndSaveReplacesFilesWhole)
+{
+    CTagWriter w;
+    w.OpenTag("r");
+    w.WriteElement("t", " spaced & <raw> ");
+    w.WriteElement("u", "");
+    w.CloseTag("r");
+
+    CTempDir dir;
+    const std::string path = dir.Sub("out.xml");
+    ASSERT_TRUE(w.Save(path));
+    CTagDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    CTagNode r("r");
+    ASSERT_TRUE(r.FindNext(doc, CTagNode::Root()));
+    EXPECT_EQ(r.ChildText(doc, "t"), " spaced & <raw> ");
+    EXPECT_EQ(r.ChildText(doc, "u"), "");
+
+    // A save into a folder that does not exist fails and creates nothing.
+    EXPECT_FALSE(w.Save(dir.Sub("missing/out.xml")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Sub("missing")));
+}
+
+} // namespace
