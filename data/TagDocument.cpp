@@ -47,21 +47,82 @@ void CTagDocument::LoadFromText(std::string text)
     Index();
 }
 
+namespace {
+
+// Tags are short and tell themselves apart by their length and their first and last bytes,
+// so the hash reads at most sixteen bytes whatever the tag.
+inline uint32_t HashTag(std::string_view tag)
+{
+    const size_t n = tag.size();
+    uint64_t head = 0, tail = 0;
+    if (n >= 8) {
+        std::memcpy(&head, tag.data(), 8);
+        std::memcpy(&tail, tag.data() + n - 8, 8);
+    } else if (n > 0) {
+        std::memcpy(&head, tag.data(), n);
+    }
+    uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail + n) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<uint32_t>(h ^ (h >> 29));
+}
+
+uint64_t NextSerial()
+{
+    static uint64_t serial = 0; // documents are used by one thread at a time
+    return ++serial;
+}
+
+} // namespace
+
+size_t CTagDocument::Slot(std::string_view tag) const
+{
+    const size_t mask = m_table.size() - 1;
+    size_t slot = HashTag(tag) & mask;
+    while (m_table[slot] != 0 && m_tagNames[m_table[slot] - 1] != tag)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+int32_t CTagDocument::Intern(std::string_view tag)
+{
+    size_t slot = Slot(tag);
+    if (m_table[slot] != 0)
+        return m_table[slot] - 1;
+    const auto id = static_cast<int32_t>(m_tagNames.size());
+    m_tagNames.push_back(tag);
+    m_linesByTag.emplace_back();
+    m_table[slot] = id + 1;
+    if (m_tagNames.size() * 2 > m_table.size()) {
+        // Keep the table at most half full.
+        std::vector<int32_t> old(m_table.size() * 2, 0);
+        old.swap(m_table);
+        for (int32_t entry : old)
+            if (entry != 0)
+                m_table[Slot(m_tagNames[entry - 1])] = entry;
+    }
+    return id;
+}
+
 void CTagDocument::Index()
 {
+    m_serial = NextSerial();
     m_lineBegin.clear();
     m_lineEnd.clear();
     m_lineTag.clear();
     m_tagNames.clear();
-    m_tagIds.clear();
     m_linesByTag.clear();
+    m_table.assign(64, 0);
 
     const char* data = m_buffer.data();
-    const size_t size = m_buffer.size();
     // Offsets are 32-bit; a file beyond 4 GiB is read up to that size.
-    const size_t limit = std::min<size_t>(size, UINT32_MAX);
-    m_tagNames.reserve(64);
+    const size_t limit = std::min<size_t>(m_buffer.size(), UINT32_MAX);
+    const size_t expectedLines = limit / 24 + 1;
+    m_lineBegin.reserve(expectedLines);
+    m_lineEnd.reserve(expectedLines);
+    m_lineTag.reserve(expectedLines);
 
+    // Consecutive lines often repeat the tag of the line before the one before (an element
+    // and its closing line alternate with children), so remember the last few ids.
+    int32_t lastId = -1;
     size_t pos = 0;
     while (pos < limit) {
         const void* nl = std::memchr(data + pos, '\n', limit - pos);
@@ -72,21 +133,13 @@ void CTagDocument::Index()
         size_t begin = pos;
         while (begin < end && IsTagSpace(data[begin]))
             ++begin;
-        const uint32_t lineIndex = static_cast<uint32_t>(m_lineBegin.size());
+        const auto lineIndex = static_cast<uint32_t>(m_lineBegin.size());
         m_lineBegin.push_back(static_cast<uint32_t>(begin));
         m_lineEnd.push_back(static_cast<uint32_t>(end));
 
         const std::string_view tag = TagOf(std::string_view(data + begin, end - begin));
-        auto it = m_tagIds.find(tag);
-        int32_t id;
-        if (it == m_tagIds.end()) {
-            id = static_cast<int32_t>(m_tagNames.size());
-            m_tagNames.push_back(tag);
-            m_tagIds.emplace(tag, id);
-            m_linesByTag.emplace_back();
-        } else {
-            id = it->second;
-        }
+        const int32_t id = (lastId >= 0 && m_tagNames[lastId] == tag) ? lastId : Intern(tag);
+        lastId = id;
         m_lineTag.push_back(id);
         m_linesByTag[id].push_back(lineIndex);
         pos = next;
@@ -110,8 +163,10 @@ std::string_view CTagDocument::LineText(size_t index) const
 
 int32_t CTagDocument::TagId(std::string_view tag) const
 {
-    auto it = m_tagIds.find(tag);
-    return it == m_tagIds.end() ? -1 : it->second;
+    if (m_table.empty())
+        return -1;
+    const int32_t entry = m_table[Slot(tag)];
+    return entry - 1;
 }
 
 int64_t CTagDocument::NextLineWithTag(int32_t tagId, int64_t from) const
@@ -131,36 +186,63 @@ CTagNode::CTagNode(std::string tag, int64_t position)
 {
 }
 
+const CTagNode::CBounds& CTagNode::Ids(const CTagDocument& document) const
+{
+    CBounds& b = m_bounds;
+    if (b.m_document != &document || b.m_serial != document.Serial()) {
+        b.m_document = &document;
+        b.m_serial = document.Serial();
+        b.m_tagId = document.TagId(m_tag);
+        b.m_closeId = document.TagId(m_closeTag);
+        b.m_position = -2;
+    }
+    return b;
+}
+
+const CTagNode::CBounds& CTagNode::Bounds(const CTagDocument& document) const
+{
+    CBounds& b = m_bounds;
+    Ids(document);
+    if (b.m_position != m_position) {
+        b.m_position = m_position;
+        b.m_closeLine = document.NextLineWithTag(b.m_closeId, m_position + 1);
+        b.m_siblingLine = m_position >= 0 ? document.NextLineWithTag(b.m_tagId, m_position + 1) : -1;
+    }
+    return b;
+}
+
 bool CTagNode::FindNext(const CTagDocument& document, const CTagNode& parent)
 {
+    const CBounds& own = Ids(document);
+    const CBounds& outer = parent.Bounds(document);
     const int64_t start = std::max(m_position, parent.m_position) + 1;
-    const int64_t match = document.NextLineWithTag(document.TagId(m_tag), start);
+    const int64_t match = document.NextLineWithTag(own.m_tagId, start);
     if (match < 0)
         return false;
-    const int64_t close = document.NextLineWithTag(document.TagId(parent.m_closeTag), start);
+    // The parent's element ends at its closing line. Once this cursor has moved past the
+    // parent's line, a closing line before the start no longer counts, so look again from there.
+    int64_t close = outer.m_closeLine;
+    if (close >= 0 && close < start)
+        close = document.NextLineWithTag(outer.m_closeId, start);
     if (close >= 0 && close < match)
         return false;
     // The parent's element also ends where the next element of the parent's tag opens. In a
     // well-formed file that line always comes after the parent's closing line; in a file whose
     // closing lines are missing it keeps each child with its own parent, so the elements read
     // stay linear in the size of the file instead of every parent collecting all later children.
-    if (parent.m_position >= 0) {
-        const int64_t sibling = document.NextLineWithTag(document.TagId(parent.m_tag), parent.m_position + 1);
-        if (sibling >= 0 && sibling < match)
-            return false;
-    }
+    if (outer.m_siblingLine >= 0 && outer.m_siblingLine < match)
+        return false;
     m_position = match;
     return true;
 }
 
 std::string_view CTagNode::ChildText(const CTagDocument& document, std::string_view childTag) const
 {
-    const int64_t start = m_position + 1;
-    const int64_t match = document.NextLineWithTag(document.TagId(childTag), start);
+    const CBounds& own = Bounds(document);
+    const int64_t match = document.NextLineWithTag(document.TagId(childTag), m_position + 1);
     if (match < 0)
         return {};
-    const int64_t close = document.NextLineWithTag(document.TagId(m_closeTag), start);
-    if (close >= 0 && close < match)
+    if (own.m_closeLine >= 0 && own.m_closeLine < match)
         return {};
     return document.LineText(static_cast<size_t>(match));
 }

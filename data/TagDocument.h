@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class CTagNode;
@@ -38,17 +37,23 @@ public:
     int32_t TagId(std::string_view tag) const;
     // First line at or after `from` carrying the tag `tagId`, or -1.
     int64_t NextLineWithTag(int32_t tagId, int64_t from) const;
+    // Changes whenever the lines change, so that cursors know when their cached ids are stale.
+    uint64_t Serial() const { return m_serial; }
 
 private:
     void Index();
+    int32_t Intern(std::string_view tag);
+    size_t Slot(std::string_view tag) const;
 
     std::string m_buffer;
+    uint64_t m_serial = 0;
     std::vector<uint32_t> m_lineBegin; // offsets into m_buffer, after the left trim
     std::vector<uint32_t> m_lineEnd;
     std::vector<int32_t> m_lineTag;    // interned tag id of each line
-    // Tag names and map keys view m_buffer, which never moves while the document lives.
+    // Tag names view m_buffer, which never moves while the document lives. The intern table is
+    // open-addressed (ids + 1, 0 for an empty slot); a file has few distinct tags.
     std::vector<std::string_view> m_tagNames;
-    std::unordered_map<std::string_view, int32_t> m_tagIds;
+    std::vector<int32_t> m_table;
     std::vector<std::vector<uint32_t>> m_linesByTag;
 };
 
@@ -72,9 +77,25 @@ public:
     static CTagNode Root() { return CTagNode("#ROOT#"); }
 
 private:
+    // What a cursor knows about the element it stands on in one document, computed once per
+    // position: its tag ids and the lines where the element ends.
+    struct CBounds
+    {
+        const CTagDocument* m_document = nullptr;
+        uint64_t m_serial = 0;
+        int64_t m_position = -2;
+        int32_t m_tagId = -1;
+        int32_t m_closeId = -1;
+        int64_t m_closeLine = -1;   // the next line closing the element, -1 for none
+        int64_t m_siblingLine = -1; // the next line opening an element of the same tag, -1 for none
+    };
+    const CBounds& Ids(const CTagDocument& document) const;    // tag ids only
+    const CBounds& Bounds(const CTagDocument& document) const; // ids and the element's end
+
     std::string m_tag;
     std::string m_closeTag; // "/" + tag
     int64_t m_position;
+    mutable CBounds m_bounds;
 };
 
 // Writes a tagged document into a text buffer, one element per line, one tab of indentation

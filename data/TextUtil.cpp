@@ -59,16 +59,21 @@ bool ReadWholeFile(const std::string& path, std::string& out)
     if (!f)
         return false;
     out.clear();
-    char buf[1 << 16];
-    bool ok = true;
-    for (;;) {
-        size_t n = std::fread(buf, 1, sizeof buf, f);
-        out.append(buf, n);
-        if (n < sizeof buf) {
-            ok = !std::ferror(f);
-            break;
-        }
+    // Read in one piece when the size is known, then whatever follows (a file that grew).
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec); // fails for directories
+    if (!ec && size > 0 && size < (std::uintmax_t(1) << 40)) {
+        out.resize(static_cast<size_t>(size));
+        out.resize(std::fread(out.data(), 1, out.size(), f));
     }
+    char buf[1 << 16];
+    for (;;) {
+        const size_t n = std::fread(buf, 1, sizeof buf, f);
+        out.append(buf, n);
+        if (n < sizeof buf)
+            break;
+    }
+    const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
 }

@@ -1,0 +1,57 @@
+#include "app/ui/QtSettingsStore.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The program's settings store on QSettings, in a configuration folder of the test's own.
+class QtSettingsStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+    }
+
+    void writesTwoValuesThatReadBackWithoutRegardToCase()
+    {
+        {
+            CQtSettingsStore store;
+            QVERIFY(!store.OpenKey()); // nothing stored yet, and reading creates nothing
+        }
+        QVERIFY(!QFile::exists(m_home.filePath("VMZ.conf")));
+
+        CSettings settings;
+        {
+            CQtSettingsStore store;
+            ReadSettings(settings, store, "/data/Config");
+            settings.m_currentProfile = "Journeyman.xml";
+            settings.m_currentCostFile = "/data/Config/Components/Caf\xc3\xa9.xml";
+            QVERIFY(WriteSettings(settings, store));
+        }
+        QVERIFY(QFile::exists(m_home.filePath("VMZ.conf")));
+
+        // A value written by hand under another letter case is still found.
+        {
+            QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "VMZ");
+            raw.setValue("scaledescription", "25");
+        }
+        CQtSettingsStore store;
+        QVERIFY(store.OpenKey());
+        CSettings back;
+        ReadSettings(back, store, "/data/Config");
+        QCOMPARE(back.m_currentProfile, std::string("Journeyman.xml"));
+        QCOMPARE(back.m_currentCostFile, settings.m_currentCostFile);
+        QCOMPARE(back.m_scaleDescription, 25);
+        QCOMPARE(store.EnumValues().size(), size_t(3));
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QTEST_GUILESS_MAIN(QtSettingsStoreTest)
+#include "QtSettingsStoreTest.moc"
