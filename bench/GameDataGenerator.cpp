@@ -365,7 +365,7 @@ const std::vector<std::string> kAttributes = {"Focus", "Power", "Dexterity", "St
 const std::vector<std::string> kWards = {"Flame Ward", "Frost Ward", "Storm Ward", "Mind Ward", "Slash Ward", "Pierce Ward"};
 const std::vector<std::string> kBonusSkills = {"Metalworking", "Mining", "Lumbering", "Gemworking", "Tanning",
                                                "Spellcraft", "Woodworking", "Jewelcraft", "Alchemy", "Smelting"};
-const std::vector<std::string> kClasses = {"Vanguard", "Skirmisher", "Spellwright", "Warden", "Pathfinder", "Zealot"};
+const std::vector<std::string> kClasses = {"Sentinel", "Skirmisher", "Spellwright", "Warden", "Pathfinder", "Zealot"};
 
 // Technique groups. Each kind fits one set of slots; the slot lists always keep "Tool,Weapon" whole.
 struct STechKind
