@@ -1,13 +1,39 @@
 #include "app/Commands.h"
+#include "app/Order.h"
+#include "app/ui/CalcMainDlg.h"
 #include "app/ui/QtSettingsStore.h"
+#include "common/ui/UserPrompts.h"
+#include "data/Repository.h"
+
+#include <QApplication>
 
 #include <iostream>
 
-// Until the windows exist, opening the calculator prints the summary of the data directory.
-int RunCalculatorWindow(int, char**, const CCommandLine& line)
+// Opens the calculator on the data directory. Start-up never fails: whatever the directory
+// lacks stays empty and the window opens all the same.
+int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
 {
-    CCommandLine summary = line;
-    summary.m_command = "summary";
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("veldras-calc"));
+    QApplication::setDesktopFileName(QStringLiteral("veldras-calc"));
+    QApplication::setWindowIcon(CCalcMainDlg::AppIcon());
+    // The windows are laid out for an 8-point interface font, whatever the desktop's size.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+
     CQtSettingsStore store;
-    return RunHeadless(summary, store, std::cout, std::cerr);
+    CRepository repo;
+    LoadRepository(repo, store, ResolveDataDir(line));
+    // The common options name this run's profile and price list, as for the commands.
+    if (!line.m_profile.empty())
+        repo.m_settings.m_currentProfile = line.m_profile;
+    if (!line.m_priceList.empty() && !repo.LoadPriceList(line.m_priceList))
+        std::cerr << "veldras-calc: File is not a valid Cost File\n";
+
+    COrder order;
+    CUserPrompts prompts;
+    CCalcMainDlg window(repo, store, order, prompts);
+    window.show();
+    return QApplication::exec();
 }

@@ -1,0 +1,82 @@
+#include "AboutDlg.h"
+
+#include "app/VersionHistory.h"
+#include "common/ui/DialogUnits.h"
+#include "common/ui/TextCodec.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kDescriptionColumn = 3;
+
+// The Description column is clipped at its edge rather than ended with an ellipsis, so that
+// the rule under each version reads as a line whatever the font.
+class CClippedTextDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideNone;
+    }
+};
+
+} // namespace
+
+CAboutDlg::CAboutDlg(const CVersionHistory& history, QWidget* parent)
+    : QDialog(parent)
+    , m_history(new QTreeWidget(this))
+{
+    setWindowTitle(QStringLiteral("About Veldras_Vuzovev"));
+    setFixedSize(DialogUnitsX(528), DialogUnitsY(257));
+
+    auto* title = new QGroupBox(QStringLiteral("Veldra Crafting Calculator"), this);
+    title->setGeometry(DialogRect(4, 4, 520, 28));
+    auto* frame = new QGroupBox(QStringLiteral("History"), this);
+    frame->setGeometry(DialogRect(4, 36, 520, 200));
+
+    m_history->setObjectName(QStringLiteral("historyList"));
+    m_history->setGeometry(DialogRect(8, 48, 512, 184));
+    m_history->setRootIsDecorated(false);
+    m_history->setUniformRowHeights(true);
+    m_history->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_history->setHeaderLabels({QStringLiteral("Version"), QStringLiteral("Date"), QStringLiteral("Authors"),
+                                QStringLiteral("Description")});
+    m_history->header()->setStretchLastSection(false);
+    const int widths[] = {80, 80, 185, 400};
+    for (int c = 0; c < 4; ++c)
+        m_history->setColumnWidth(c, widths[c]);
+    m_history->setItemDelegateForColumn(kDescriptionColumn, new CClippedTextDelegate(m_history));
+    m_history->raise();
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(DialogRect(240, 240, 50, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    FillHistory(history);
+}
+
+void CAboutDlg::FillHistory(const CVersionHistory& history)
+{
+    m_history->clear();
+    const QString rule(122, QLatin1Char('-'));
+    QList<QTreeWidgetItem*> rows;
+    for (const CHistoryItem& item : history.m_items) {
+        rows << new QTreeWidgetItem(QStringList{DecodeDataText(item.m_version), DecodeDataText(item.m_date),
+                                                DecodeDataText(item.m_authors), DecodeDataText(item.m_title)});
+        rows << new QTreeWidgetItem(QStringList{QString(), QString(), QString(), rule});
+        for (const std::string& line : item.m_commentLines)
+            rows << new QTreeWidgetItem(QStringList{QString(), QString(), QString(), DecodeDataText(line)});
+        rows << new QTreeWidgetItem(QStringList{QString(), QString(), QString(), QString()});
+    }
+    m_history->addTopLevelItems(rows);
+}

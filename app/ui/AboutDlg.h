@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+struct CVersionHistory;
+class QTreeWidget;
+
+// "About Veldras_Vuzovev": the program's version history, one block of rows per version.
+class CAboutDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CAboutDlg(const CVersionHistory& history, QWidget* parent = nullptr);
+
+    QTreeWidget* HistoryList() const { return m_history; }
+
+private:
+    void FillHistory(const CVersionHistory& history);
+
+    QTreeWidget* m_history;
+};

@@ -1,0 +1,447 @@
+#include "CalcMainDlg.h"
+
+#include "AboutDlg.h"
+#include "common/ui/DialogUnits.h"
+#include "common/ui/GridWidget.h"
+#include "common/ui/TextCodec.h"
+#include "common/ui/UserPrompts.h"
+#include "costing/ui/PageCost.h"
+#include "costing/ui/PageReport.h"
+#include "craft/ui/PageItemDialog.h"
+#include "data/Repository.h"
+#include "profile/ui/PageProfile.h"
+#include "profile/ui/PageSkill.h"
+#include "profile/ui/PageTryout.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSheetTitle = QStringLiteral("Veldra Crafting Calculator");
+
+// Sizes and places of the window and its sheet, in pixels.
+constexpr int kSheetWidth = 762;
+constexpr int kSheetHeight = 580;
+constexpr int kInitialSheetX = 290;
+constexpr int kDockedSheetX = 300;
+constexpr int kDockedWidth = 1062;
+constexpr int kDockedHeight = 600;
+constexpr int kUndockedWidth = 300;
+constexpr int kUndockedHeight = 580;
+
+// Order list columns: item, quantity and four technique slots.
+constexpr int kItemColumn = 0;
+constexpr int kQtyColumn = 1;
+constexpr int kFirstTechColumn = 2;
+constexpr int kTechColumns = 4;
+constexpr int kEmptySlotImage = 2;
+
+std::string ToPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+} // namespace
+
+CCalcMainDlg::CCalcMainDlg(CRepository& repo, ISettingsStore& store, COrder& order, IUserPrompts& prompts,
+                           QWidget* parent)
+    : QMainWindow(parent)
+    , m_repo(repo)
+    , m_store(store)
+    , m_order(order)
+    , m_prompts(prompts)
+    , m_context{repo, order, store, prompts, m_images}
+{
+    setWindowIcon(AppIcon());
+    m_client = new QWidget(this);
+    setCentralWidget(m_client);
+
+    CreateMenus();
+    CreateOrderGroup();
+    CreateSheet();
+
+    // Escape closes the window the way its close box does: the settings are written.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &CCalcMainDlg::OnCancel);
+
+    setWindowTitle(DockedTitle());
+    SetWindowSize(kDockedWidth, kDockedHeight);
+
+    m_order.SetObserver(this);
+    RefreshOrderList();
+}
+
+CCalcMainDlg::~CCalcMainDlg()
+{
+    m_order.SetObserver(nullptr);
+}
+
+QIcon CCalcMainDlg::AppIcon()
+{
+    InitCalcResources();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/veldras-calc-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+void CCalcMainDlg::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    QAction* action = file->addAction(QStringLiteral("New Order"), this, &CCalcMainDlg::OnNewOrder);
+    action->setObjectName(QStringLiteral("actionNewOrder"));
+    file->addSeparator();
+    action = file->addAction(QStringLiteral("Load Order..."), this, &CCalcMainDlg::OnLoadOrder);
+    action->setObjectName(QStringLiteral("actionLoadOrder"));
+    file->addSeparator();
+    action = file->addAction(QStringLiteral("Save Order..."), this, &CCalcMainDlg::OnSaveOrder);
+    action->setObjectName(QStringLiteral("actionSaveOrder"));
+    file->addSeparator();
+    action = file->addAction(QStringLiteral("Quit"), this, &CCalcMainDlg::OnQuit);
+    action->setObjectName(QStringLiteral("actionQuit"));
+    action->setMenuRole(QAction::QuitRole);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    const struct
+    {
+        const char* text;
+        const char* name;
+        int page;
+    } views[] = {
+        {"View Formulas", "actionViewFormulas", 0},
+        {"View Report", "actionViewReport", 1},
+        {"View Profiles", "actionViewProfiles", 3},
+        {"View Costs", "actionViewCosts", 4},
+    };
+    for (const auto& v : views) {
+        const int page = v.page;
+        action = view->addAction(QString::fromLatin1(v.text), this, [this, page] { m_sheet->setCurrentIndex(page); });
+        action->setObjectName(QString::fromLatin1(v.name));
+    }
+
+    // The about box lives where a Qt user looks for it, the Help menu (the application menu on
+    // platforms that have one); the menu bar's last item stays "Dock".
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    action = help->addAction(QStringLiteral("&About Veldras_Vuzovev..."), this, &CCalcMainDlg::OnAbout);
+    action->setObjectName(QStringLiteral("actionAbout"));
+    action->setMenuRole(QAction::AboutRole);
+
+    action = menuBar()->addAction(QStringLiteral("Dock"), this, &CCalcMainDlg::OnDock);
+    action->setObjectName(QStringLiteral("actionDock"));
+}
+
+void CCalcMainDlg::CreateOrderGroup()
+{
+    auto* frame = new QGroupBox(QStringLiteral("Items To Craft"), m_client);
+    frame->setGeometry(DialogRect(4, 6, 188, 282));
+
+    m_orderList = new QTreeWidget(m_client);
+    m_orderList->setObjectName(QStringLiteral("orderList"));
+    m_orderList->setGeometry(DialogRect(8, 18, 180, 254));
+    m_orderList->setRootIsDecorated(false);
+    m_orderList->setUniformRowHeights(true);
+    m_orderList->setItemsExpandable(false);
+    m_orderList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_orderList->setIconSize(QSize(CImageList::kImageSize, CImageList::kImageSize));
+    m_orderList->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Qty"), QStringLiteral("1"),
+                                  QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    QHeaderView* header = m_orderList->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setMinimumSectionSize(CImageList::kImageSize);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_orderList->headerItem()->setTextAlignment(kQtyColumn, Qt::AlignCenter);
+    const int widths[] = {158, 30, 18, 18, 18, 18};
+    for (int c = 0; c < 6; ++c)
+        m_orderList->setColumnWidth(c, widths[c]);
+    QPalette palette = m_orderList->palette();
+    palette.setColor(QPalette::Base, ColorFromBgr(0xE0E0E0));
+    palette.setColor(QPalette::AlternateBase, ColorFromBgr(0xE0E0E0));
+    palette.setColor(QPalette::Text, Qt::black);
+    m_orderList->setPalette(palette);
+    connect(m_orderList, &QTreeWidget::itemClicked, this, &CCalcMainDlg::OnOrderListClicked);
+
+    const struct
+    {
+        const char* text;
+        const char* name;
+        QRect rect;
+        void (CCalcMainDlg::*slot)();
+    } buttons[] = {
+        {"Load...", "loadButton", DialogRect(8, 272, 44, 12), &CCalcMainDlg::OnLoadOrder},
+        {"Save...", "saveButton", DialogRect(52, 272, 44, 12), &CCalcMainDlg::OnSaveOrder},
+        {"Remove Item", "removeButton", DialogRect(96, 272, 48, 12), &CCalcMainDlg::OnRemoveItem},
+        {"Add Order...", "addOrderButton", DialogRect(144, 272, 44, 12), &CCalcMainDlg::OnAddOrder},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.text), m_client);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setGeometry(b.rect);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, b.slot);
+    }
+
+    // The logo, centred in a sunken frame below the group; a click opens the about box.
+    m_logo = new QLabel(m_client);
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    m_logo->setCursor(Qt::PointingHandCursor);
+    m_logo->setToolTip(QStringLiteral("About Veldras_Vuzovev"));
+    QRect logoRect = DialogRect(4, 288, 188, 44);
+    // The logo is never cut: the frame grows to hold the whole picture.
+    logoRect.setHeight(std::max(logoRect.height(), m_logo->pixmap().height() + 2 * m_logo->frameWidth()));
+    m_logo->setGeometry(logoRect);
+    m_logo->installEventFilter(this);
+}
+
+void CCalcMainDlg::CreateSheet()
+{
+    m_sheet = new QTabWidget(m_client);
+    m_sheet->setObjectName(QStringLiteral("sheet"));
+    m_sheet->setWindowTitle(kSheetTitle);
+    m_sheet->setWindowIcon(AppIcon());
+    // Undocked, the sheet is a window of its own that keeps the main window's font and colours.
+    m_sheet->setAttribute(Qt::WA_WindowPropagation);
+
+    m_pageItem = new CPageItemDialog(m_context);
+    m_pageReport = new CPageReport(m_context);
+    m_pageTryout = new CPageTryout(m_context);
+    m_pageProfile = new CPageProfile(m_context);
+    m_pageCost = new CPageCost(m_context);
+    m_pageSkill = new CPageSkill;
+    m_sheet->addTab(m_pageItem, QStringLiteral("Craft"));
+    m_sheet->addTab(m_pageReport, QStringLiteral("Reports"));
+    m_sheet->addTab(m_pageTryout, QStringLiteral("Tryout"));
+    m_sheet->addTab(m_pageProfile, QStringLiteral("Current Profile"));
+    m_sheet->addTab(m_pageCost, QStringLiteral("Cost File"));
+    m_sheet->addTab(m_pageSkill, QStringLiteral("Stat Bonuses"));
+    m_sheet->setGeometry(kInitialSheetX, 0, kSheetWidth, kSheetHeight);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The order list
+
+void CCalcMainDlg::OrderListChanged()
+{
+    RefreshOrderList();
+}
+
+void CCalcMainDlg::RebuildReport()
+{
+    m_pageReport->RebuildReport();
+}
+
+void CCalcMainDlg::ResetTryout()
+{
+    m_pageTryout->ResetTryout();
+}
+
+void CCalcMainDlg::RefreshOrderList()
+{
+    const int selected = SelectedOrderRow();
+    const int previousCount = m_orderList->topLevelItemCount();
+    m_orderList->setUpdatesEnabled(false);
+    m_orderList->clear();
+
+    // One work record serves the whole refresh: each lookup prefers the technique groups
+    // that share the name prefix of the technique found before.
+    CTechnique work;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(m_order.Size()));
+    for (const COrderLine& line : m_order.Lines()) {
+        auto* item = new QTreeWidgetItem;
+        const QString name = DecodeDataText(line.m_name);
+        item->setText(kItemColumn, name);
+        item->setToolTip(kItemColumn, name);
+        item->setIcon(kItemColumn, m_images.Icon(line.m_icon));
+        // The number of items the line produces; 64 bits, so no product of two 32-bit
+        // numbers overflows.
+        item->setText(kQtyColumn, QString::number(static_cast<qint64>(line.m_orderQty) * line.m_qtyProduced));
+        item->setTextAlignment(kQtyColumn, Qt::AlignCenter);
+        for (int c = 0; c < kTechColumns; ++c)
+            item->setIcon(kFirstTechColumn + c, m_images.Icon(kEmptySlotImage));
+        int shown = 0;
+        for (const std::string& techName : line.m_techNames) {
+            if (!m_repo.FindTechnique(techName, work))
+                continue; // unknown names take no column
+            if (shown < kTechColumns) {
+                item->setIcon(kFirstTechColumn + shown, m_images.Icon(work.m_icon));
+                item->setToolTip(kFirstTechColumn + shown, DecodeDataText(work.m_name));
+            }
+            ++shown;
+        }
+        items << item;
+    }
+    m_orderList->addTopLevelItems(items);
+
+    // The selection stays on its row unless lines went away, so that "Remove Item" can be
+    // pressed again for the same line while only its quantity drops.
+    const int count = m_orderList->topLevelItemCount();
+    if (selected >= 0 && selected < count && count >= previousCount)
+        m_orderList->setCurrentItem(m_orderList->topLevelItem(selected));
+    m_orderList->setUpdatesEnabled(true);
+}
+
+int CCalcMainDlg::SelectedOrderRow() const
+{
+    const QList<QTreeWidgetItem*> selected = m_orderList->selectedItems();
+    return selected.isEmpty() ? -1 : m_orderList->indexOfTopLevelItem(selected.front());
+}
+
+void CCalcMainDlg::OnOrderListClicked()
+{
+    const int row = SelectedOrderRow();
+    if (row >= 0 && static_cast<size_t>(row) < m_order.Size())
+        m_pageItem->SelectFormula(m_order.Lines()[static_cast<size_t>(row)]);
+}
+
+void CCalcMainDlg::OnNewOrder()
+{
+    m_order.ClearOrder();
+}
+
+void CCalcMainDlg::OnRemoveItem()
+{
+    const int row = SelectedOrderRow();
+    if (row >= 0)
+        m_order.RemoveOrderItem(row);
+}
+
+void CCalcMainDlg::OnLoadOrder()
+{
+    LoadOrder(true);
+}
+
+void CCalcMainDlg::OnAddOrder()
+{
+    LoadOrder(false);
+}
+
+void CCalcMainDlg::LoadOrder(bool replace)
+{
+    const QString path = m_prompts.GetOpenFileName(this, OrderDir(), XmlFileFilter(), QStringLiteral("xml"));
+    if (path.isEmpty())
+        return;
+    // The order tells its observer (this window) what to refresh: the list, the report and,
+    // for a replace-load, the tryout.
+    if (!m_order.LoadOrderFile(m_repo, ToPath(path), replace))
+        m_prompts.ShowMessage(this, QStringLiteral("File is not a valid Order File"));
+}
+
+void CCalcMainDlg::OnSaveOrder()
+{
+    const QString path = m_prompts.GetSaveFileName(this, OrderDir(), XmlFileFilter(), QStringLiteral("xml"));
+    if (path.isEmpty())
+        return;
+    // The file is written beside the target and renamed over it, so a failure leaves any
+    // old file as it was; the user learns that the order was not saved.
+    if (!m_order.SaveOrderFile(ToPath(path)))
+        m_prompts.ShowMessage(this, QStringLiteral("The order could not be saved to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+QString CCalcMainDlg::OrderDir() const
+{
+    return FromPath(m_repo.m_settings.m_orderDir);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window commands
+
+QString CCalcMainDlg::LatestVersion() const
+{
+    return DecodeDataText(m_repo.m_history.m_latestVersion);
+}
+
+QString CCalcMainDlg::DockedTitle() const
+{
+    return QStringLiteral("Veldras Crafting Calculator (") + LatestVersion() + QStringLiteral(")");
+}
+
+void CCalcMainDlg::SetWindowSize(int width, int height)
+{
+    setFixedSize(width, height);
+}
+
+bool CCalcMainDlg::IsDocked() const
+{
+    return !m_sheet->isWindow();
+}
+
+void CCalcMainDlg::OnDock()
+{
+    if (IsDocked()) {
+        const QPoint topLeft = frameGeometry().topLeft();
+        m_sheet->setParent(this, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                     Qt::WindowMinimizeButtonHint);
+        setWindowTitle(LatestVersion());
+        SetWindowSize(kUndockedWidth, kUndockedHeight);
+        m_sheet->resize(kSheetWidth, kSheetHeight);
+        m_sheet->move(topLeft.x() + kUndockedWidth, topLeft.y());
+        m_sheet->show();
+        m_sheet->raise();
+    } else {
+        m_sheet->setParent(m_client, Qt::Widget);
+        m_sheet->setGeometry(kDockedSheetX, 0, kSheetWidth, kSheetHeight);
+        m_sheet->show();
+        setWindowTitle(DockedTitle());
+        SetWindowSize(kDockedWidth, kDockedHeight);
+    }
+}
+
+void CCalcMainDlg::OnAbout()
+{
+    CAboutDlg about(m_repo.m_history, this);
+    about.exec();
+}
+
+void CCalcMainDlg::OnCancel()
+{
+    close();
+}
+
+void CCalcMainDlg::OnQuit()
+{
+    m_quitting = true;
+    close();
+}
+
+void CCalcMainDlg::closeEvent(QCloseEvent* event)
+{
+    if (!m_quitting)
+        WriteSettings(m_repo.m_settings, m_store);
+    if (!IsDocked())
+        m_sheet->hide();
+    event->accept();
+}
+
+bool CCalcMainDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_logo && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        OnAbout();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/Order.h"
+#include "common/ui/CalcContext.h"
+#include "common/ui/ImageList.h"
+
+#include <QMainWindow>
+
+class CPageCost;
+class CPageItemDialog;
+class CPageProfile;
+class CPageReport;
+class CPageSkill;
+class CPageTryout;
+class CRepository;
+class ISettingsStore;
+class IUserPrompts;
+class QLabel;
+class QTabWidget;
+class QTreeWidget;
+
+// The calculator's main window: the order list "Items To Craft" with its buttons and the logo
+// on the left, the sheet of six pages on the right. It keeps the order list in step with the
+// order and passes the order's changes on to the Reports and Tryout pages.
+//
+// The repository, settings store, order and prompts belong to the caller and must outlive
+// the window.
+class CCalcMainDlg : public QMainWindow, public IOrderObserver
+{
+    Q_OBJECT
+public:
+    CCalcMainDlg(CRepository& repo, ISettingsStore& store, COrder& order, IUserPrompts& prompts,
+                 QWidget* parent = nullptr);
+    ~CCalcMainDlg() override;
+
+    // IOrderObserver
+    void OrderListChanged() override;
+    void RebuildReport() override;
+    void ResetTryout() override;
+
+    // Rebuilds the order list from the order.
+    void RefreshOrderList();
+
+    // The sheet is docked while it is a part of this window rather than a window of its own.
+    bool IsDocked() const;
+
+    QTabWidget* Sheet() const { return m_sheet; }
+    QTreeWidget* OrderList() const { return m_orderList; }
+    const CImageList& Images() const { return m_images; }
+    CPageItemDialog* CraftPage() const { return m_pageItem; }
+
+    static QIcon AppIcon();
+
+public slots:
+    void OnNewOrder();
+    void OnLoadOrder();
+    void OnAddOrder();
+    void OnSaveOrder();
+    void OnRemoveItem();
+    void OnQuit();
+    void OnDock();
+    void OnAbout();
+    // Escape: the settings are written as the window closes.
+    void OnCancel();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateOrderGroup();
+    void CreateSheet();
+    void LoadOrder(bool replace);
+    void OnOrderListClicked();
+    int SelectedOrderRow() const;
+    QString DockedTitle() const;
+    QString LatestVersion() const;
+    QString OrderDir() const;
+    void SetWindowSize(int width, int height);
+
+    CRepository& m_repo;
+    ISettingsStore& m_store;
+    COrder& m_order;
+    IUserPrompts& m_prompts;
+    CImageList m_images;
+    CCalcContext m_context;
+
+    QWidget* m_client = nullptr;
+    QTreeWidget* m_orderList = nullptr;
+    QLabel* m_logo = nullptr;
+    QTabWidget* m_sheet = nullptr;
+    CPageItemDialog* m_pageItem = nullptr;
+    CPageReport* m_pageReport = nullptr;
+    CPageTryout* m_pageTryout = nullptr;
+    CPageProfile* m_pageProfile = nullptr;
+    CPageCost* m_pageCost = nullptr;
+    CPageSkill* m_pageSkill = nullptr;
+    bool m_quitting = false; // File > Quit closes without writing the settings
+};

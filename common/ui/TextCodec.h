@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// Texts from data files are kept as the bytes the files hold. For display they are decoded
+// as UTF-8 when the bytes are valid UTF-8 and as Windows-1252 otherwise; texts written back
+// to files are encoded as UTF-8, except that a text that still reads as the bytes it came
+// from keeps those bytes (so names typed nowhere keep matching the files they came from).
+
+bool IsValidUtf8(std::string_view bytes);
+
+// The text of data-file bytes: UTF-8 when valid, else Windows-1252.
+QString DecodeDataText(std::string_view bytes);
+
+// Windows-1252 decoding of every byte (0x80-0x9F through the code page's table, the rest as
+// Latin-1; the five bytes the code page leaves undefined map to the control character of
+// the same value).
+QString DecodeWindows1252(std::string_view bytes);
+
+// The bytes to write for a text: UTF-8.
+std::string EncodeDataText(const QString& text);
+
+// The bytes to write for a text that was decoded from `original`: `original` itself while
+// the text is unchanged; otherwise Windows-1252 when `original` was Windows-1252 and every
+// character has a place in that code page, else UTF-8.
+std::string EncodeDataText(const QString& text, std::string_view original);

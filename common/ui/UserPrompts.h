@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The questions the windows put to the user: file dialogs and message boxes. The program
+// answers them with the platform's dialogs; tests answer them from a script.
+class IUserPrompts
+{
+public:
+    virtual ~IUserPrompts() = default;
+
+    // An open-file dialog starting in `dir`; empty when cancelled.
+    virtual QString GetOpenFileName(QWidget* parent, const QString& dir, const QString& filter,
+                                    const QString& defaultSuffix) = 0;
+    // A save-file dialog starting in `dir` that asks before an existing file is overwritten;
+    // empty when cancelled.
+    virtual QString GetSaveFileName(QWidget* parent, const QString& dir, const QString& filter,
+                                    const QString& defaultSuffix) = 0;
+    // A message box with an OK button.
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+};
+
+// The platform's file dialogs and message boxes.
+class CUserPrompts : public IUserPrompts
+{
+public:
+    QString GetOpenFileName(QWidget* parent, const QString& dir, const QString& filter,
+                            const QString& defaultSuffix) override;
+    QString GetSaveFileName(QWidget* parent, const QString& dir, const QString& filter,
+                            const QString& defaultSuffix) override;
+    void ShowMessage(QWidget* parent, const QString& text) override;
+};
+
+// The filter of the order, price list and profile file dialogs.
+inline QString XmlFileFilter()
+{
+    return QStringLiteral("XML Files (*.xml)");
+}

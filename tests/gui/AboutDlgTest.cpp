@@ -1,0 +1,72 @@
+#include "app/VersionHistory.h"
+#include "app/ui/AboutDlg.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+QStringList Rows(const QTreeWidget& list)
+{
+    QStringList rows;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < list.columnCount(); ++c)
+            cells << list.topLevelItem(i)->text(c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+} // namespace
+
+class AboutDlgTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsEveryVersionWithItsRuleCommentsAndGap()
+    {
+        CVersionHistory history;
+        ReadHistoryFile(VELDRAS_TEST_DATA "/gui/calc/History.xml", history);
+        CAboutDlg about(history);
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Veldras_Vuzovev"));
+
+        const QTreeWidget& list = *about.HistoryList();
+        QCOMPARE(list.headerItem()->text(0), QStringLiteral("Version"));
+        QCOMPARE(list.headerItem()->text(3), QStringLiteral("Description"));
+        const int widths[] = {80, 80, 185, 400};
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(list.columnWidth(c), widths[c]);
+
+        const QString rule = QStringLiteral("|||") + QString(122, QLatin1Char('-'));
+        QCOMPARE(Rows(list), (QStringList{
+                                 // the authors' byte 0xEB is Windows-1252 in the file
+                                 QStringLiteral("2.1|2025-05-01|Zo\u00EB Marsh|Arrows by the bundle"),
+                                 rule,
+                                 "|||Bundles yield five.",
+                                 "|||Techniques show in the order list.",
+                                 "|||",
+                                 "2.0|2025-01-10|Ivo Brand|First forge",
+                                 rule,
+                                 "|||",
+                             }));
+    }
+
+    void emptyHistoryShowsOnlyTheHeadersAndOkCloses()
+    {
+        CAboutDlg about{CVersionHistory{}};
+        QCOMPARE(about.HistoryList()->topLevelItemCount(), 0);
+        about.show();
+        auto* ok = about.findChild<QPushButton*>();
+        QVERIFY(ok && ok->text() == QStringLiteral("OK") && ok->isDefault());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+        QVERIFY(!about.isVisible());
+    }
+};
+
+QTEST_MAIN(AboutDlgTest)
+#include "AboutDlgTest.moc"

@@ -1,0 +1,388 @@
+#include "ScriptedPrompts.h"
+
+#include "app/Order.h"
+#include "app/ui/AboutDlg.h"
+#include "app/ui/CalcMainDlg.h"
+#include "costing/ui/PageCost.h"
+#include "costing/ui/PageReport.h"
+#include "craft/ui/PageItemDialog.h"
+#include "data/Repository.h"
+#include "profile/ui/PageProfile.h"
+#include "profile/ui/PageSkill.h"
+#include "profile/ui/PageTryout.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/gui/calc");
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A main window on its own repository, settings store, order and scripted prompts.
+struct Calc
+{
+    explicit Calc(const QString& dataDir = kDataDir)
+    {
+        LoadRepository(repo, store, dataDir.toStdString());
+        window = std::make_unique<CCalcMainDlg>(repo, store, order, prompts);
+    }
+
+    COrderLine Line(const char* name, std::vector<std::string> techs = {}) const
+    {
+        const CFormula* formula = repo.FindFormulaAnyCraft(name);
+        Q_ASSERT(formula);
+        COrderLine line = *formula;
+        line.m_techNames = std::move(techs);
+        return line;
+    }
+
+    QTreeWidget* List() const { return window->OrderList(); }
+
+    // Each row as "name qty".
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < List()->topLevelItemCount(); ++i)
+            rows << List()->topLevelItem(i)->text(0) + QLatin1Char(' ') + List()->topLevelItem(i)->text(1);
+        return rows;
+    }
+
+    void Click(const char* button) const
+    {
+        auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    void Trigger(const char* action) const
+    {
+        auto* a = window->findChild<QAction*>(QString::fromLatin1(action));
+        QVERIFY(a);
+        a->trigger();
+    }
+
+    void ClickRow(int row) const
+    {
+        QTreeWidgetItem* item = List()->topLevelItem(row);
+        QVERIFY(item);
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(item).center());
+    }
+
+    void Show() const
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    CMemorySettingsStore store;
+    CRepository repo;
+    COrder order;
+    CScriptedPrompts prompts;
+    std::unique_ptr<CCalcMainDlg> window;
+};
+
+} // namespace
+
+class CalcMainDlgTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void titleShowsTheLatestVersion_data()
+    {
+        QTest::addColumn<bool>("withHistory");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("history") << true << "Veldras Crafting Calculator (2.1)";
+        QTest::newRow("no history") << false << "Veldras Crafting Calculator ()";
+    }
+    void titleShowsTheLatestVersion()
+    {
+        QFETCH(bool, withHistory);
+        QFETCH(QString, title);
+        QTemporaryDir empty;
+        Calc calc(withHistory ? kDataDir : empty.filePath(QStringLiteral("Config")));
+        QCOMPARE(calc.window->windowTitle(), title);
+        QVERIFY(!calc.window->windowIcon().isNull());
+    }
+
+    void sheetHoldsTheSixPagesInOrder()
+    {
+        Calc calc;
+        QTabWidget* sheet = calc.window->Sheet();
+        const QStringList titles{"Craft", "Reports", "Tryout", "Current Profile", "Cost File", "Stat Bonuses"};
+        QCOMPARE(sheet->count(), titles.size());
+        for (int i = 0; i < titles.size(); ++i)
+            QCOMPARE(sheet->tabText(i), titles[i]);
+        QVERIFY(qobject_cast<CPageItemDialog*>(sheet->widget(0)));
+        QVERIFY(qobject_cast<CPageReport*>(sheet->widget(1)));
+        QVERIFY(qobject_cast<CPageTryout*>(sheet->widget(2)));
+        QVERIFY(qobject_cast<CPageProfile*>(sheet->widget(3)));
+        QVERIFY(qobject_cast<CPageCost*>(sheet->widget(4)));
+        QVERIFY(qobject_cast<CPageSkill*>(sheet->widget(5)));
+        QCOMPARE(sheet->geometry(), QRect(290, 0, 762, 580));
+    }
+
+    void viewCommandsActivateTheirPages()
+    {
+        Calc calc;
+        const struct
+        {
+            const char* action;
+            int page;
+        } views[] = {{"actionViewReport", 1}, {"actionViewProfiles", 3}, {"actionViewCosts", 4}, {"actionViewFormulas", 0}};
+        calc.window->Sheet()->setCurrentIndex(5);
+        for (const auto& v : views) {
+            calc.Trigger(v.action);
+            QCOMPARE(calc.window->Sheet()->currentIndex(), v.page);
+        }
+    }
+
+    void menusHoldTheirCommandsInOrder()
+    {
+        Calc calc;
+        QStringList bar;
+        for (QAction* a : calc.window->menuBar()->actions())
+            bar << a->text();
+        QCOMPARE(bar, (QStringList{"File", "View", "Help", "Dock"}));
+        QVERIFY(!calc.window->menuBar()->actions().last()->menu()); // "Dock" is a command itself
+
+        QStringList file;
+        for (QAction* a : calc.window->findChild<QMenu*>("menuFile")->actions())
+            file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(file, (QStringList{"New Order", "-", "Load Order...", "-", "Save Order...", "-", "Quit"}));
+        QCOMPARE(calc.window->findChild<QAction*>("actionAbout")->text(), QStringLiteral("&About Veldras_Vuzovev..."));
+    }
+
+    // Each line shows its name and icon, the items it produces, and the icons of its first
+    // four known techniques; unknown names take no column and free columns show the empty slot.
+    void orderListShowsLinesWithTechniqueIcons()
+    {
+        Calc calc;
+        const CImageList& images = calc.window->Images();
+        calc.order.AddOrderLine(calc.Line("Iron Sword", {"Keen Edge", "No Such Tech", "Tempered", "Balanced", "Etched", "Gilded"}), 1);
+        calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 3);
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 1", "Bundle of Arrows 15"}));
+
+        auto iconIs = [&](int row, int col, int image) {
+            return calc.List()->topLevelItem(row)->icon(col).cacheKey() == images.Icon(image).cacheKey();
+        };
+        QVERIFY(iconIs(0, 0, 21));
+        QVERIFY(iconIs(0, 2, 561));
+        QVERIFY(iconIs(0, 3, 562));
+        QVERIFY(iconIs(0, 4, 563));
+        QVERIFY(iconIs(0, 5, 564));
+        QVERIFY(iconIs(1, 0, 30));
+        for (int col = 2; col < 6; ++col)
+            QVERIFY(iconIs(1, col, 2));
+
+        const int widths[] = {158, 30, 18, 18, 18, 18};
+        for (int col = 0; col < 6; ++col)
+            QCOMPARE(calc.List()->columnWidth(col), widths[col]);
+    }
+
+    void addMergesAndRemoveTakesOneOffTheSelectedLine()
+    {
+        Calc calc;
+        calc.Show();
+        calc.order.AddOrderLine(calc.Line("Iron Sword", {"Keen Edge", "Tempered"}), 1);
+        calc.order.AddOrderLine(calc.Line("Iron Sword", {"Tempered", "Keen Edge"}), 1);
+        calc.order.AddOrderLine(calc.Line("Iron Sword", {"Keen Edge"}), 1);
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Iron Sword 1"}));
+
+        calc.Click("removeButton"); // nothing selected: nothing happens
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Iron Sword 1"}));
+
+        calc.ClickRow(0);
+        calc.Click("removeButton");
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 1", "Iron Sword 1"}));
+        calc.Click("removeButton"); // the selection stays while only the quantity dropped
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 1"}));
+        QCOMPARE(calc.order.Lines().front().m_techNames, (std::vector<std::string>{"Keen Edge"}));
+        calc.Click("removeButton"); // the removed line's selection went with it
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 1"}));
+
+        calc.Trigger("actionNewOrder");
+        QVERIFY(calc.Rows().isEmpty());
+        QVERIFY(calc.order.Empty());
+    }
+
+    void saveLoadAndAppendOrderFiles()
+    {
+        Calc calc;
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("saved.xml"));
+        const QString fixture = kDataDir + QStringLiteral("/Orders/TwoLines.xml");
+
+        calc.order.AddOrderLine(calc.Line("Iron Sword", {"Keen Edge"}), 2);
+        calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 3);
+        calc.prompts.m_paths = QStringList{saved};
+        calc.Click("saveButton");
+        QCOMPARE(ReadFile(saved), ReadFile(fixture));
+
+        calc.Trigger("actionNewOrder");
+        calc.prompts.m_paths = QStringList{saved, fixture, fixture};
+        calc.Click("loadButton");
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15"}));
+        calc.Click("addOrderButton"); // appended, not merged
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15", "Iron Sword 2", "Bundle of Arrows 15"}));
+        calc.Trigger("actionLoadOrder"); // replaces
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15"}));
+
+        calc.Click("loadButton"); // cancelled dialog: nothing changes
+        calc.Trigger("actionSaveOrder");
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15"}));
+        QVERIFY(calc.prompts.m_messages.isEmpty());
+
+        // Every dialog starts in the order directory with the XML filter and suffix.
+        QCOMPARE(calc.prompts.m_dialogs.size(), 6);
+        const QString orderDir = QString::fromStdString(calc.repo.m_settings.m_orderDir);
+        QVERIFY(orderDir.endsWith(QStringLiteral("Orders")));
+        for (const auto& d : calc.prompts.m_dialogs) {
+            QCOMPARE(d.m_dir, orderDir);
+            QCOMPARE(d.m_filter, QStringLiteral("XML Files (*.xml)"));
+            QCOMPARE(d.m_suffix, QStringLiteral("xml"));
+        }
+        QCOMPARE(calc.prompts.m_dialogs[0].m_save, true);
+        QCOMPARE(calc.prompts.m_dialogs[1].m_save, false);
+        QCOMPARE(calc.prompts.m_dialogs[5].m_save, true);
+    }
+
+    void invalidOrderFileIsReportedAndKeepsTheOrder_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("load") << "loadButton";
+        QTest::newRow("add order") << "addOrderButton";
+    }
+    void invalidOrderFileIsReportedAndKeepsTheOrder()
+    {
+        QFETCH(QString, button);
+        Calc calc;
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
+        calc.prompts.m_paths = QStringList{kDataDir + QStringLiteral("/Orders/NotAnOrder.xml")};
+        calc.Click(button.toLatin1().constData());
+        QCOMPARE(calc.prompts.m_messages, QStringList{QStringLiteral("File is not a valid Order File")});
+        QCOMPARE(calc.Rows(), QStringList{QStringLiteral("Iron Sword 1")});
+    }
+
+    void failedSaveIsReportedAndLosesNothing()
+    {
+        Calc calc;
+        QTemporaryDir dir;
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
+        calc.prompts.m_paths = QStringList{dir.filePath(QStringLiteral("missing/order.xml"))};
+        calc.Click("saveButton");
+        QCOMPARE(calc.prompts.m_messages.size(), 1);
+        QVERIFY(calc.prompts.m_messages.front().contains(QStringLiteral("could not be saved")));
+        QCOMPARE(calc.Rows(), QStringList{QStringLiteral("Iron Sword 1")});
+        QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    void dockLiftsTheSheetOutAndPutsItBack()
+    {
+        Calc calc;
+        calc.Show();
+        CCalcMainDlg& w = *calc.window;
+        QTabWidget* sheet = w.Sheet();
+        QCOMPARE(sheet->pos(), QPoint(290, 0));
+
+        calc.Trigger("actionDock");
+        QVERIFY(!w.IsDocked());
+        QVERIFY(sheet->isWindow());
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowTitle(), QStringLiteral("Veldra Crafting Calculator"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("2.1"));
+        QCOMPARE(w.size(), QSize(300, 580));
+        QCOMPARE(sheet->size(), QSize(762, 580));
+        QCOMPARE(sheet->frameGeometry().topLeft(), w.frameGeometry().topLeft() + QPoint(300, 0));
+
+        calc.Trigger("actionDock");
+        QVERIFY(w.IsDocked());
+        QCOMPARE(sheet->parentWidget(), w.centralWidget());
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->geometry(), QRect(300, 0, 762, 580));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Veldras Crafting Calculator (2.1)"));
+        QCOMPARE(w.size(), QSize(1062, 600));
+    }
+
+    void closingWritesTheSettingsUnlessQuit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("escape") << "escape" << true;
+        QTest::newRow("close box") << "close" << true;
+        QTest::newRow("quit") << "quit" << false;
+    }
+    void closingWritesTheSettingsUnlessQuit()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, written);
+        Calc calc;
+        calc.repo.m_settings.m_currentProfile = "Smith.xml";
+        calc.Show();
+        QApplication::setActiveWindow(calc.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(calc.window.get()));
+
+        QTest::keyClick(calc.List(), Qt::Key_Return); // Enter does nothing
+        QVERIFY(calc.window->isVisible());
+
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(calc.List(), Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            calc.window->close();
+        else
+            calc.Trigger("actionQuit");
+        QVERIFY(!calc.window->isVisible());
+
+        using Values = std::vector<std::pair<std::string, std::string>>;
+        const Values expected = written ? Values{{"CurrentCostFile", calc.repo.m_settings.m_currentCostFile},
+                                                 {"CurrentProfile", "Smith.xml"}}
+                                        : Values{};
+        QCOMPARE(calc.store.m_values, expected);
+    }
+
+    void logoAndHelpOpenTheAboutBox_data()
+    {
+        QTest::addColumn<bool>("logo");
+        QTest::newRow("logo") << true;
+        QTest::newRow("help menu") << false;
+    }
+    void logoAndHelpOpenTheAboutBox()
+    {
+        QFETCH(bool, logo);
+        Calc calc;
+        calc.Show();
+        QString opened;
+        QTimer::singleShot(0, this, [&opened] {
+            if (auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+                opened = about->windowTitle();
+                about->accept();
+            }
+        });
+        if (logo)
+            QTest::mouseClick(calc.window->findChild<QLabel*>(QStringLiteral("logo")), Qt::LeftButton);
+        else
+            calc.Trigger("actionAbout");
+        QCOMPARE(opened, QStringLiteral("About Veldras_Vuzovev"));
+    }
+};
+
+QTEST_MAIN(CalcMainDlgTest)
+#include "CalcMainDlgTest.moc"

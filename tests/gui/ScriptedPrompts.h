@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/ui/UserPrompts.h"
+
+#include <QStringList>
+
+// Answers the windows' questions from a script: file dialogs return the queued paths (empty
+// when the queue is empty, as a cancelled dialog does) and message boxes are recorded.
+class CScriptedPrompts : public IUserPrompts
+{
+public:
+    struct Dialog
+    {
+        bool m_save = false;
+        QString m_dir;
+        QString m_filter;
+        QString m_suffix;
+    };
+
+    QString GetOpenFileName(QWidget*, const QString& dir, const QString& filter, const QString& suffix) override
+    {
+        m_dialogs.push_back({false, dir, filter, suffix});
+        return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
+    }
+    QString GetSaveFileName(QWidget*, const QString& dir, const QString& filter, const QString& suffix) override
+    {
+        m_dialogs.push_back({true, dir, filter, suffix});
+        return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
+    }
+    void ShowMessage(QWidget*, const QString& text) override { m_messages << text; }
+
+    QStringList m_paths;
+    QStringList m_messages;
+    QList<Dialog> m_dialogs;
+};
