@@ -88,8 +88,11 @@ bool AtomicWriteFile(const std::string& path, std::string_view content)
     // The temporary file lives in the target's directory so that the rename stays on one
     // file system and is atomic.
     static thread_local std::mt19937 rng{std::random_device{}()};
-    const fs::path tmp = target.parent_path()
-        / ("." + target.filename().string() + ".tmp" + std::to_string(rng() % 1000000));
+    std::string tmpLeaf = ".";
+    tmpLeaf += target.filename().string();
+    tmpLeaf += ".tmp";
+    tmpLeaf += std::to_string(rng() % 1000000);
+    const fs::path tmp = target.parent_path() / tmpLeaf;
     const std::string tmpName = tmp.string();
 
     std::FILE* f = std::fopen(tmpName.c_str(), "wb");
