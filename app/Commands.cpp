@@ -1,12 +1,18 @@
 #include "Commands.h"
 
+#include "app/Order.h"
+#include "costing/Export.h"
+#include "costing/Report.h"
+#include "craft/Calculation.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 
 #ifndef VELDRAS_VERSION
 #define VELDRAS_VERSION "0.0.0"
@@ -70,12 +76,283 @@ int RunSummary(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
     return 0;
 }
 
+// A subcommand's own options: "--name VALUE" (or "--name=VALUE") for the value options, bare
+// flags for the others. Value options may repeat; their values are kept in order.
+struct CSubOptions
+{
+    std::map<std::string, std::vector<std::string>> m_values;
+    std::set<std::string> m_flags;
+
+    const std::string* Last(const std::string& name) const
+    {
+        auto it = m_values.find(name);
+        return it == m_values.end() || it->second.empty() ? nullptr : &it->second.back();
+    }
+    std::vector<std::string> All(const std::string& name) const
+    {
+        auto it = m_values.find(name);
+        return it == m_values.end() ? std::vector<std::string>() : it->second;
+    }
+};
+
+bool ParseSubOptions(const CCommandLine& line, const std::set<std::string>& valueNames,
+                     const std::set<std::string>& flagNames, CSubOptions& options, std::string& error)
+{
+    const auto& args = line.m_args;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (flagNames.count(a)) {
+            options.m_flags.insert(a);
+            continue;
+        }
+        const size_t eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        if (!valueNames.count(name)) {
+            error = line.m_command + ": unknown argument " + a;
+            return false;
+        }
+        if (eq != std::string::npos) {
+            options.m_values[name].push_back(a.substr(eq + 1));
+        } else if (i + 1 < args.size()) {
+            options.m_values[name].push_back(args[++i]);
+        } else {
+            error = line.m_command + ": option " + name + " needs a value";
+            return false;
+        }
+    }
+    return true;
+}
+
+int UsageError(const std::string& message, std::ostream& err)
+{
+    err << "veldras-calc: " << message << "\n" << UsageText();
+    return 2;
+}
+
+// The formula and applied technique names shared by "formula" and "techniques".
+struct CFormulaQuery
+{
+    std::string m_craft;
+    std::string m_formula;
+    std::vector<std::string> m_techs;
+};
+
+int ParseFormulaQuery(const CCommandLine& line, CFormulaQuery& query, std::ostream& err)
+{
+    CSubOptions options;
+    std::string error;
+    if (!ParseSubOptions(line, {"--craft", "--formula", "--tech"}, {}, options, error))
+        return UsageError(error, err);
+    const std::string* craft = options.Last("--craft");
+    const std::string* formula = options.Last("--formula");
+    if (!craft || !formula)
+        return UsageError(line.m_command + ": --craft and --formula are required", err);
+    query.m_craft = *craft;
+    query.m_formula = *formula;
+    query.m_techs = options.All("--tech");
+    return 0;
+}
+
+const CFormula* ResolveQuery(const CRepository& repo, const CFormulaQuery& query, std::ostream& err)
+{
+    const CFormula* f = repo.FindFormula(query.m_craft, query.m_formula);
+    if (!f)
+        err << "No formula " << query.m_formula << " in craft " << query.m_craft << "\n";
+    return f;
+}
+
+int RunFormula(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
+{
+    CFormulaQuery query;
+    if (int status = ParseFormulaQuery(line, query, err))
+        return status;
+    CRepository repo;
+    if (int status = LoadForCommand(line, store, repo, err))
+        return status;
+    const CFormula* f = ResolveQuery(repo, query, err);
+    if (!f)
+        return 1;
+    for (const CResourceLine& l : BuildResourceLines(repo, *f, query.m_techs)) {
+        bool first = true;
+        for (const std::string* text : l.Texts()) {
+            if (!first)
+                out << '\t';
+            out << *text;
+            first = false;
+        }
+        out << '\n';
+    }
+    return 0;
+}
+
+int RunTechniques(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
+{
+    CFormulaQuery query;
+    if (int status = ParseFormulaQuery(line, query, err))
+        return status;
+    CRepository repo;
+    if (int status = LoadForCommand(line, store, repo, err))
+        return status;
+    const CFormula* f = ResolveQuery(repo, query, err);
+    if (!f)
+        return 1;
+    const std::vector<const CTechnique*> applied = ResolveTechniques(repo, query.m_techs);
+    for (const CCraft& group : repo.TechniqueGroups())
+        for (const CTechnique& t : group.m_formulas)
+            if (TechniqueFits(t, *f, applied))
+                out << group.m_name << '\t' << t.m_name << '\n';
+    return 0;
+}
+
+// Columns a text takes on a terminal: its characters when it is valid UTF-8, otherwise its
+// bytes (a single-byte code page).
+size_t DisplayWidth(std::string_view s)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < s.size(); ++characters) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return s.size();
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return s.size();
+        i += n;
+    }
+    return characters;
+}
+
+std::string_view TrimRight(std::string_view s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// One table as aligned text: the first column left-aligned, the others right-aligned, two
+// blanks between columns, a rule under the header. Hidden columns (width 0) are left out.
+void WriteTable(std::string& out, const std::array<std::string_view, 5>& headers, const std::array<int, 5>& widths,
+                const CReportTable& table)
+{
+    std::vector<size_t> columns;
+    for (size_t c = 0; c < 5; ++c)
+        if (widths[c] > 0)
+            columns.push_back(c);
+    std::vector<size_t> width(5, 0);
+    for (size_t c : columns) {
+        width[c] = DisplayWidth(headers[c]);
+        for (const CReportRow& row : table.m_rows)
+            width[c] = std::max(width[c], DisplayWidth(TrimRight(row.m_cells[c])));
+    }
+    auto writeRow = [&](auto cellOf) {
+        std::string text;
+        bool first = true;
+        for (size_t c : columns) {
+            const std::string_view cell = TrimRight(cellOf(c));
+            const std::string pad(width[c] - DisplayWidth(cell), ' ');
+            if (first) {
+                text.append(cell).append(pad);
+            } else {
+                text.append("  ").append(pad).append(cell);
+            }
+            first = false;
+        }
+        out.append(TrimRight(text)).append("\n");
+    };
+    writeRow([&](size_t c) { return headers[c]; });
+    size_t ruleWidth = 0;
+    for (size_t c : columns)
+        ruleWidth += width[c] + (ruleWidth ? 2 : 0);
+    out.append(ruleWidth, '-').append("\n");
+    for (const CReportRow& row : table.m_rows)
+        writeRow([&](size_t c) { return std::string_view(row.m_cells[c]); });
+}
+
+std::string FormatReportTable(const CReportModel& report)
+{
+    std::string out;
+    WriteTable(out, kProductsHeaders, kProductsWidths, report.m_products);
+    out += "\n";
+    WriteTable(out, kResourcesHeaders, kResourcesWidths, report.m_resources);
+    out += "\n";
+    out.append(TrimRight("Total Cost: " + report.m_totalShown)).append("\n");
+    return out;
+}
+
+bool ParseTypes(const std::string& list, CTypeFilter& types, std::string& error)
+{
+    types.fill(false);
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string name = list.substr(start, comma - start);
+        if (!name.empty()) {
+            const int index = ComponentTypeIndex(name);
+            if (index < 0) {
+                error = "report: unknown component type " + name;
+                return false;
+            }
+            types[static_cast<size_t>(index)] = true;
+        }
+        start = comma + 1;
+    }
+    return true;
+}
+
+int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
+{
+    CSubOptions options;
+    std::string error;
+    if (!ParseSubOptions(line, {"--order", "--types", "--format", "--output"}, {"--charge", "--per-item", "--markup"},
+                         options, error))
+        return UsageError(error, err);
+    const std::string* orderPath = options.Last("--order");
+    if (!orderPath)
+        return UsageError("report: --order is required", err);
+    CReportOptions reportOptions;
+    if (const std::string* types = options.Last("--types"))
+        if (!ParseTypes(*types, reportOptions.m_types, error))
+            return UsageError(error, err);
+    const std::string format = options.Last("--format") ? *options.Last("--format") : "table";
+    if (format != "table" && format != "csv" && format != "html")
+        return UsageError("report: unknown format " + format, err);
+
+    CRepository repo;
+    if (int status = LoadForCommand(line, store, repo, err))
+        return status;
+    repo.m_addCharge = options.m_flags.count("--charge") > 0;
+    repo.m_addCostPerItem = options.m_flags.count("--per-item") > 0;
+    repo.m_addMarkup = options.m_flags.count("--markup") > 0;
+
+    COrder order;
+    if (!order.LoadOrderFile(repo, *orderPath, true)) {
+        err << "File is not a valid Order File\n";
+        return 1;
+    }
+    const CReportModel report = RebuildReport(order, repo, reportOptions);
+    const std::string text = format == "csv" ? FormatCsv(report)
+        : format == "html"                   ? FormatHtml(report)
+                                             : FormatReportTable(report);
+    if (const std::string* output = options.Last("--output")) {
+        if (!AtomicWriteFile(*output, text)) {
+            err << "Cannot write " << *output << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    out << text;
+    return 0;
+}
+
 using CommandFn = std::function<int(const CCommandLine&, ISettingsStore&, std::ostream&, std::ostream&)>;
 
 const std::map<std::string, CommandFn>& Commands()
 {
     static const std::map<std::string, CommandFn> commands = {
         {"summary", RunSummary},
+        {"formula", RunFormula},
+        {"techniques", RunTechniques},
+        {"report", RunReport},
     };
     return commands;
 }
@@ -90,6 +367,14 @@ const char* UsageText()
            "\n"
            "Commands:\n"
            "  summary      load the data directory and count what it holds\n"
+           "  formula --craft CRAFT --formula NAME [--tech NAME]...\n"
+           "               the formula's requirement lines, tab-separated\n"
+           "  techniques --craft CRAFT --formula NAME [--tech NAME]...\n"
+           "               the techniques that fit the formula: group, tab, technique\n"
+           "  report --order FILE [--types TYPE,...] [--charge] [--per-item] [--markup]\n"
+           "         [--format table|csv|html] [--output FILE]\n"
+           "               the order's report; TYPE is one of Drop, Earthenware, Essence,\n"
+           "               Fabric, Gem, Leather, Metal, Stone, Wood, Other (default: all)\n"
            "\n"
            "Options:\n"
            "  --data-dir DIR     the data directory (default: the current directory + /Config)\n"

@@ -1,0 +1,193 @@
+#include "Export.h"
+
+#include "data/TextUtil.h"
+
+#include <initializer_list>
+
+namespace {
+
+// Appends one line of literal text and the platform's line end.
+void Line(std::string& out, std::string_view text)
+{
+    out += text;
+    out += kLineEnd;
+}
+
+void CsvRow(std::string& out, std::initializer_list<std::string_view> fields)
+{
+    bool first = true;
+    for (std::string_view f : fields) {
+        if (!first)
+            out += ", ";
+        first = false;
+        out += CsvField(f);
+    }
+    out += kLineEnd;
+}
+
+void HtmlRow(std::string& out, bool odd, std::initializer_list<std::string_view> escapedCells)
+{
+    Line(out, odd ? "<tr class=\"odd\">" : "<tr class=\"even\">");
+    bool first = true;
+    for (std::string_view cell : escapedCells) {
+        out += first ? "<td class=\"left\">" : "<td class=\"center\">";
+        out += cell;
+        Line(out, "</td>");
+        first = false;
+    }
+    Line(out, "</tr>");
+}
+
+std::string_view TrimLeft(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && IsTagSpace(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+} // namespace
+
+std::string CsvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string HtmlEscape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string FormatCsv(const CReportModel& report)
+{
+    std::string out;
+    Line(out, "Item, Base Cost, Total Cost");
+    Line(out, "");
+    for (const CReportRow& row : report.m_products.m_rows)
+        CsvRow(out, {row.m_cells[0], row.m_cells[3], row.m_cells[4]});
+    Line(out, "");
+    Line(out, "");
+    Line(out, "Resource, Quantity, Efficiency, Unit Cost, Total Cost");
+    Line(out, "");
+    for (const CReportRow& row : report.m_resources.m_rows) {
+        const auto& c = row.m_cells;
+        CsvRow(out, {c[0], c[1], c[2], c[3], c[4]});
+    }
+    return out;
+}
+
+bool ExportCsv(const std::string& path, const CReportModel& report)
+{
+    return AtomicWriteFile(path, FormatCsv(report));
+}
+
+std::string FormatHtml(const CReportModel& report)
+{
+    std::string out;
+    Line(out, "<head> <title>Craft Order HTML Export</title></head>");
+    Line(out, "<body>");
+    Line(out, "<style type=\"text/css\">");
+    Line(out, "body { background-color: #FFFFFF; font-family: Geneva,Helvetica,Arial,sans-serif; color: #000000; "
+              "margin-top: 5px; margin-right: 5px; margin-bottom: 5px; margin-left: 5px }");
+    Line(out, "td { font-size: 9pt; font-family: Geneva,Helvetica,Arial,sans-serif; vertical-align: text-top; "
+              "border-style:solid; border-width:0.05em; border-spacing:0; border-color: #404040, #808080;}");
+    Line(out, ".headerClass { width: 100%; padding:0; border-style:solid; border-width:0.05em; border-spacing:0; }");
+    Line(out, ".tableClass { width: 90%; margin-left: 5%; padding:0; border-style:solid; border-width:0.05em; "
+              "border-spacing:0; }");
+    Line(out, ".subtableClass { width: 70%; margin-left: 5%; padding:0; border-style:solid; border-width:0.05em; "
+              "border-spacing:0; }");
+    Line(out, ".formStyle { margin:0px;}");
+    Line(out, ".odd { background-color: #FFFFFF; padding:0; border-style:dashed; border-width:0.05em; "
+              "border-spacing:0; }");
+    Line(out, ".even { background-color: #ECE9D8; padding:0; border-style:dashed; border-width:0.05em; "
+              "border-spacing:0;}");
+    Line(out, ".tableHeader { font-size: 10pt; color: #efefef; background-color: #525252; padding:0; "
+              "border-style:solid; border-width:0.05em; border-spacing:0;}");
+    Line(out, ".left { text-align:left; }");
+    Line(out, ".right { text-align:right; }");
+    Line(out, ".center { text-align:center; }");
+    Line(out, "</style>");
+    Line(out, "<H3>Items To Craft</H3>");
+    Line(out, "<table width=\"80%\" class=\"tableClass\">");
+    Line(out, "<thead>");
+    Line(out, "<tr>");
+    Line(out, "<th class=\"tableHeader\">Craft Item</th>");
+    Line(out, "<th class=\"tableHeader\">Qty<span align=right><span></th>");
+    Line(out, "<th class=\"tableHeader\">Techniques<span align=right><span></th>");
+    Line(out, "<th class=\"tableHeader\">Base Cost<span align=right><span></th>");
+    Line(out, "<th class=\"tableHeader\">Total Cost<span align=right><span></th></tr></thead>");
+    Line(out, "<tbody>");
+
+    // One odd/even toggle serves both tables.
+    bool odd = true;
+    // A product row collects the technique rows below it into one cell.
+    struct Pending
+    {
+        std::string name, qty, base, final, techniques;
+    } pending;
+    auto writePending = [&]() {
+        if (pending.name.empty())
+            return;
+        HtmlRow(out, odd, {pending.name, pending.qty, pending.techniques, pending.base, pending.final});
+        odd = !odd;
+    };
+    for (const CReportRow& row : report.m_products.m_rows) {
+        const auto& c = row.m_cells;
+        if (!c[1].empty()) {
+            writePending();
+            pending = Pending{HtmlEscape(c[0]), HtmlEscape(c[1]), HtmlEscape(c[3]), HtmlEscape(c[4]), ""};
+        } else {
+            if (!pending.techniques.empty())
+                pending.techniques += "<br>";
+            pending.techniques += HtmlEscape(TrimLeft(c[0]));
+        }
+    }
+    writePending();
+
+    Line(out, "</tbody></table width=\"100%\">");
+    Line(out, "</table>");
+    Line(out, "<H3>Components Required</H3>");
+    Line(out, "<table width=\"60%\" class=\"subtableClass\">");
+    Line(out, "<thead>");
+    Line(out, "<tr>");
+    Line(out, "<th class=\"tableHeader\">Component Name</th>");
+    Line(out, "<th class=\"tableHeader\">Qty<span align=right><span></th>");
+    Line(out, "<th class=\"tableHeader\">Efficiency<span align=right><span></th>");
+    Line(out, "<th class=\"tableHeader\">Unit Cost<span align=right><span></th>");
+    Line(out, "<th class=\"tableHeader\">Total Cost<span align=right><span></th></tr></thead>");
+    Line(out, "<tbody>");
+    for (const CReportRow& row : report.m_resources.m_rows) {
+        const auto& c = row.m_cells;
+        HtmlRow(out, odd, {HtmlEscape(c[0]), HtmlEscape(c[1]), HtmlEscape(c[2]), HtmlEscape(c[3]), HtmlEscape(c[4])});
+        odd = !odd;
+    }
+    Line(out, "</tbody></table width=\"100%\">");
+    Line(out, "</table>");
+    Line(out, "</body>");
+    return out;
+}
+
+bool ExportHtml(const std::string& path, const CReportModel& report)
+{
+    return AtomicWriteFile(path, FormatHtml(report));
+}

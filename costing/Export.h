@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Report.h"
+
+#include <string>
+#include <string_view>
+
+// The report written as it stands: a CSV file, or an HTML page for the browser. Each writer
+// builds the whole text first and then replaces the file atomically; false when the file could
+// not be written (an earlier file is then left as it was).
+
+std::string FormatCsv(const CReportModel& report);
+bool ExportCsv(const std::string& path, const CReportModel& report);
+
+std::string FormatHtml(const CReportModel& report);
+bool ExportHtml(const std::string& path, const CReportModel& report);
+
+// A CSV field: unchanged, unless it holds a comma, a double quote, a CR or an LF; then it is
+// put in double quotes with every inner quote doubled.
+std::string CsvField(std::string_view text);
+// Text with "&", "<", ">" and '"' replaced by their HTML entities.
+std::string HtmlEscape(std::string_view text);

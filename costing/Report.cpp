@@ -1,0 +1,393 @@
+#include "Report.h"
+
+#include "app/Order.h"
+#include "craft/Calculation.h"
+#include "data/Repository.h"
+#include "data/TextUtil.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+int64_t SatAdd(int64_t a, int64_t b)
+{
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return r;
+}
+
+int64_t SatMul(int64_t a, int64_t b)
+{
+    int64_t r;
+    if (__builtin_mul_overflow(a, b, &r))
+        return ((a < 0) != (b < 0)) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return r;
+}
+
+// How many batches of `perBatch` units make `total`, rounding up.
+int64_t Batches(int64_t total, int64_t perBatch)
+{
+    if (perBatch == 0) // cannot come from a craft file, which reads 0 as 1
+        perBatch = 1;
+    if (perBatch == -1)
+        return total == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -total;
+    return total / perBatch + (total % perBatch > 0 ? 1 : 0);
+}
+
+std::string MoneyText(int64_t copper)
+{
+    return CMoney::FromCopperValue(copper).Format();
+}
+
+constexpr int kOtherType = 9; // "Other": the type of a name missing from the price list
+
+struct Hash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+} // namespace
+
+CReportRowStyle ReportRowStyle(EReportRowKind kind, size_t gridRow)
+{
+    const bool odd = gridRow % 2 == 1;
+    CReportRowStyle style;
+    switch (kind) {
+    case EReportRowKind::Product:
+        style.m_background = odd ? 0xE0E0F0u : 0xE8E8F0u;
+        break;
+    case EReportRowKind::Technique:
+    case EReportRowKind::SubResource:
+        style.m_firstTextColour = 0x404040u;
+        style.m_background = odd ? 0xFFFFFFu : 0xF8F8F8u;
+        break;
+    case EReportRowKind::Resource:
+        style.m_background = odd ? 0xF0F0FFu : 0xF0F0F0u;
+        break;
+    case EReportRowKind::Total:
+        style.m_bold = true;
+        break;
+    }
+    return style;
+}
+
+CTypeFilter ApplyFilterPreset(EFilterPreset preset, const CTypeFilter& current)
+{
+    if (preset == EFilterPreset::Custom)
+        return current;
+    if (preset == EFilterPreset::NoFilter)
+        return AllTypes();
+    CTypeFilter boxes{};
+    auto check = [&boxes](std::string_view type) { boxes[static_cast<size_t>(ComponentTypeIndex(type))] = true; };
+    switch (preset) {
+    case EFilterPreset::DropsOnly:
+        check("Drop");
+        break;
+    case EFilterPreset::MinerAbilitiesOnly:
+        check("Metal");
+        check("Stone");
+        check("Gem");
+        break;
+    case EFilterPreset::GathererAbilitiesOnly:
+        check("Wood");
+        check("Leather");
+        check("Essence");
+        check("Fabric");
+        break;
+    default:
+        break;
+    }
+    return boxes;
+}
+
+struct CReportBuilder::Impl
+{
+    // What the resources table knows about one cell-0 text: the rows carrying it and the
+    // price list entry of that name, looked up once.
+    struct NameEntry
+    {
+        uint32_t m_firstRow = kNoRow;
+        std::vector<uint32_t> m_moreRows;
+        bool m_looked = false;
+        const CComponentPrice* m_price = nullptr;
+        int m_type = kOtherType;
+    };
+    // A resources row as numbers; its cells are written once, after the last need. The
+    // efficiency is kept as the value on display, so the running average starts from the
+    // rounded number a reader of the grid would see.
+    struct RowState
+    {
+        enum class Eff : uint8_t { Empty, Dash, Number };
+        int64_t m_qty = 0;
+        double m_shown = 0.0;            // "-" and an empty cell read as 0
+        Eff m_eff = Eff::Empty;
+        bool m_touched = false;          // a need has written the row
+        bool m_priced = false;           // the last need priced it
+        CMoney m_unit;
+        uint32_t m_subRows = 0;          // ingredient rows right below this row
+        const CFormula* m_sub = nullptr; // the subcomponent these rows belong to
+    };
+    static constexpr uint32_t kNoRow = std::numeric_limits<uint32_t>::max();
+
+    Impl(const CRepository& repo, const CReportOptions& options) : m_repo(repo), m_options(options)
+    {
+        const std::string& profile = repo.m_settings.m_currentProfile;
+        // The first profile of the current name that has a skill decides its level.
+        for (const CProfile& p : repo.m_profiles.Profiles())
+            if (p.m_name == profile)
+                for (const CSkillLevel& s : p.m_skills)
+                    m_levels.emplace(s.m_name, s.m_level);
+        for (int i = 0; i < 7; ++i) {
+            CMoney cost;
+            repo.m_profiles.GetCostByTier(profile, i, cost);
+            m_costByTier[static_cast<size_t>(i)] = cost.ToCopper();
+        }
+        m_markup = repo.m_profiles.GetMarkupPercent(profile);
+    }
+
+    int32_t Level(std::string_view skill) const
+    {
+        auto it = m_levels.find(skill);
+        return it == m_levels.end() ? 0 : it->second;
+    }
+
+    NameEntry& Entry(std::string_view name)
+    {
+        auto it = m_byName.find(name);
+        if (it == m_byName.end())
+            it = m_byName.emplace(std::string(name), NameEntry()).first;
+        return it->second;
+    }
+
+    uint32_t AddResourceRow(NameEntry& e, EReportRowKind kind, std::string name, const RowState& state)
+    {
+        const uint32_t row = static_cast<uint32_t>(m_model.m_resources.m_rows.size());
+        if (e.m_firstRow == kNoRow)
+            e.m_firstRow = row;
+        else
+            e.m_moreRows.push_back(row);
+        m_model.m_resources.m_rows.push_back(CReportRow{kind, {std::move(name), "", "", "", ""}});
+        m_rowState.push_back(state);
+        return row;
+    }
+
+    // The rounded value "%3.0f" shows: to nearest, ties to even, as printf rounds.
+    static double Shown(double percent) { return std::nearbyint(percent); }
+
+    void UpdateRow(uint32_t row, bool priced, bool tech, double eff, const CMoney& unit, int64_t add)
+    {
+        RowState& state = m_rowState[row];
+        state.m_touched = true;
+        state.m_qty = SatAdd(state.m_qty, add);
+        state.m_priced = priced;
+        if (!priced)
+            return; // the efficiency keeps its value
+        state.m_unit = unit;
+        if (tech) {
+            state.m_eff = RowState::Eff::Dash;
+            state.m_shown = 0.0;
+        } else {
+            // The running pairwise average of the value on display and this need's efficiency.
+            state.m_eff = RowState::Eff::Number;
+            state.m_shown = Shown((state.m_shown + eff) * 0.5);
+        }
+    }
+
+    int64_t PriceResourceNeed(const CResource& need, int32_t quantity)
+    {
+        NameEntry& e = Entry(need.m_name);
+        if (!e.m_looked) {
+            e.m_looked = true;
+            e.m_price = m_repo.m_priceList.Find(need.m_name);
+            e.m_type = e.m_price ? ComponentTypeIndex(e.m_price->m_type) : kOtherType;
+        }
+        const bool priced = e.m_type >= 0 && m_options.m_types[static_cast<size_t>(e.m_type)];
+        const CMoney unit = e.m_price ? e.m_price->m_cost : CMoney();
+        const bool tech = need.m_skill == kTechSkill;
+        const int32_t level = tech ? 0 : Level(need.m_skill);
+        const double eff = EfficiencyAtLevel(need, level, 0);
+        const int32_t units = UnitsAtLevel(need, level, 0);
+        const int64_t add = int64_t(quantity) * units;
+
+        if (e.m_firstRow != kNoRow) {
+            UpdateRow(e.m_firstRow, priced, tech, eff, unit, add);
+            for (uint32_t row : e.m_moreRows)
+                UpdateRow(row, priced, tech, eff, unit, add);
+        } else {
+            RowState state;
+            state.m_touched = true;
+            state.m_qty = add;
+            state.m_priced = priced;
+            state.m_unit = unit;
+            state.m_eff = tech ? RowState::Eff::Dash : RowState::Eff::Number;
+            state.m_shown = tech ? 0.0 : Shown(eff);
+            const uint32_t row = AddResourceRow(e, EReportRowKind::Resource, need.m_name, state);
+            if (!tech)
+                if (const CFormula* sub = m_repo.FindSubcomponent(need.m_name)) {
+                    for (const CResource& ing : sub->m_resources) {
+                        std::string text = "  -->(" + ing.m_name + ")";
+                        AddResourceRow(Entry(text), EReportRowKind::SubResource, std::move(text), RowState());
+                    }
+                    m_rowState[row].m_sub = sub;
+                    m_rowState[row].m_subRows = static_cast<uint32_t>(sub->m_resources.size());
+                }
+        }
+        return priced ? SatMul(unit.ToCopper(), units) : 0;
+    }
+
+    // Writes the cells of every row a need has touched.
+    void Render()
+    {
+        if (m_rendered)
+            return;
+        m_rendered = true;
+        auto& rows = m_model.m_resources.m_rows;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const RowState& state = m_rowState[i];
+            if (!state.m_touched)
+                continue;
+            auto& cells = rows[i].m_cells;
+            cells[1] = IntToString(state.m_qty);
+            if (state.m_eff == RowState::Eff::Dash)
+                cells[2].assign(1, '-');
+            else if (state.m_eff == RowState::Eff::Number)
+                cells[2] = FormatPercent(state.m_shown);
+            cells[3] = state.m_priced ? state.m_unit.Format() : std::string("-");
+            cells[4] = state.m_priced ? MoneyText(SatMul(state.m_unit.ToCopper(), state.m_qty)) : std::string("-");
+        }
+    }
+
+    void AddOrderLine(const COrderLine& line)
+    {
+        const size_t productRow = m_model.m_products.m_rows.size();
+        m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Product, {line.m_name, "", "", "", ""}});
+        const int32_t qty = line.m_orderQty;
+        int64_t cost = 0;
+        for (const CResource& need : line.m_resources)
+            cost = SatAdd(cost, PriceResourceNeed(need, qty));
+        for (const std::string& name : line.m_techNames) {
+            const CTechnique* t = m_repo.FindTechnique(name, m_workName);
+            if (!t)
+                continue;
+            m_workName = t->m_name; // one work record serves the whole rebuild
+            m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Technique, {"    " + name, "", "", "", ""}});
+            for (const CResource& need : t->m_resources)
+                cost = SatAdd(cost, PriceResourceNeed(need, qty));
+        }
+        const int64_t base = cost;
+        // A tier outside the costing table (0 to 6) adds nothing per item.
+        if (m_repo.m_addCostPerItem && line.m_tier >= 0 && line.m_tier <= 6)
+            cost = SatAdd(cost, m_costByTier[static_cast<size_t>(line.m_tier)]);
+        if (m_repo.m_addMarkup) {
+            CMoney m = CMoney::FromCopperValue(cost);
+            const int64_t percent = int64_t(100) + m_markup;
+            m.ApplyPercent(static_cast<int32_t>(std::min<int64_t>(percent, std::numeric_limits<int32_t>::max())));
+            cost = m.ToCopper();
+        }
+        cost = SatMul(cost, qty);
+        auto& cells = m_model.m_products.m_rows[productRow].m_cells;
+        cells[1] = IntToString(qty);
+        cells[3] = MoneyText(base);
+        cells[4] = MoneyText(cost);
+    }
+
+    void UpdateSubcomponentRows()
+    {
+        Render();
+        auto& rows = m_model.m_resources.m_rows;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const RowState& state = m_rowState[i];
+            if (state.m_subRows == 0)
+                continue;
+            const int64_t batches = Batches(state.m_qty, state.m_sub->m_qtyProduced);
+            for (uint32_t k = 0; k < state.m_subRows; ++k) {
+                const CResource& ing = state.m_sub->m_resources[k];
+                const int32_t units = UnitsAtLevel(ing, ing.m_skill == kTechSkill ? 0 : Level(ing.m_skill), 0);
+                rows[i + 1 + k].m_cells[1] = IntToString(SatMul(batches, units));
+            }
+            i += state.m_subRows;
+        }
+    }
+
+    const CRepository& m_repo;
+    CReportOptions m_options;
+    CReportModel m_model;
+    std::string_view m_workName;
+    std::unordered_map<std::string_view, int32_t, Hash, std::equal_to<>> m_levels;
+    std::array<int64_t, 7> m_costByTier{};
+    int32_t m_markup = 0;
+    std::unordered_map<std::string, NameEntry, Hash, std::equal_to<>> m_byName;
+    std::vector<RowState> m_rowState;
+    bool m_rendered = false;
+};
+
+CReportBuilder::CReportBuilder(const CRepository& repo, const CReportOptions& options)
+    : m_impl(std::make_unique<Impl>(repo, options))
+{
+}
+
+CReportBuilder::~CReportBuilder() = default;
+
+void CReportBuilder::Reserve(size_t lines)
+{
+    // About two resource rows and three products rows a line on game-sized data.
+    m_impl->m_byName.reserve(lines * 2);
+    m_impl->m_rowState.reserve(lines * 2);
+    m_impl->m_model.m_resources.m_rows.reserve(lines * 2);
+    m_impl->m_model.m_products.m_rows.reserve(lines * 3);
+}
+
+void CReportBuilder::AddOrderLine(const COrderLine& line)
+{
+    m_impl->AddOrderLine(line);
+}
+
+int64_t CReportBuilder::PriceResourceNeed(const CResource& need, int32_t quantity)
+{
+    return m_impl->PriceResourceNeed(need, quantity);
+}
+
+void CReportBuilder::UpdateSubcomponentRows()
+{
+    m_impl->UpdateSubcomponentRows();
+}
+
+void CReportBuilder::AddTotalRow(CReportTable& table)
+{
+    int64_t sum = 0;
+    for (const CReportRow& row : table.m_rows)
+        sum = SatAdd(sum, CMoney::FromText(row.m_cells[4]).ToCopper());
+    table.m_rows.push_back(CReportRow{EReportRowKind::Total, {"", "", "", "Total", MoneyText(sum)}});
+}
+
+CReportModel CReportBuilder::Finish()
+{
+    m_impl->Render();
+    CReportModel& model = m_impl->m_model;
+    AddTotalRow(model.m_products);
+    AddTotalRow(model.m_resources);
+    const std::string& total = model.m_products.m_rows.back().m_cells[4];
+    if (m_impl->m_repo.m_addCharge) {
+        CMoney shown = CMoney::FromText(total);
+        shown.Add(CMoney::FromCopperValue(m_impl->m_costByTier[0]));
+        model.m_totalShown = shown.Format();
+    } else {
+        model.m_totalShown = total;
+    }
+    return std::move(model);
+}
+
+CReportModel RebuildReport(const COrder& order, const CRepository& repo, const CReportOptions& options)
+{
+    CReportBuilder builder(repo, options);
+    builder.Reserve(order.Size());
+    for (const COrderLine& line : order.Lines())
+        builder.AddOrderLine(line);
+    builder.UpdateSubcomponentRows();
+    return builder.Finish();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "PriceList.h"
+
+#include "data/Formula.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class COrder;
+class CRepository;
+
+// The order report as a model: the products table (one row per order line, followed by its
+// techniques) and the resources table (one row per distinct resource, followed by the
+// ingredients of a subcomponent), each ending in a total row, and the total shown.
+
+enum class EReportRowKind { Product, Technique, Resource, SubResource, Total };
+
+struct CReportRow
+{
+    EReportRowKind m_kind = EReportRowKind::Product;
+    std::array<std::string, 5> m_cells;
+    bool operator==(const CReportRow&) const = default;
+};
+
+// Colours are 0xRRGGBB.
+struct CReportRowStyle
+{
+    std::optional<uint32_t> m_background; // all five cells
+    std::optional<uint32_t> m_firstTextColour; // column 0 only
+    bool m_bold = false;                       // all five cells
+};
+
+// The styling of a row of `kind` at grid row `gridRow` (data rows start at 1, under the
+// header row); odd and even refer to that index.
+CReportRowStyle ReportRowStyle(EReportRowKind kind, size_t gridRow);
+
+struct CReportTable
+{
+    // Data rows; m_rows[i] stands at grid row i + 1.
+    std::vector<CReportRow> m_rows;
+
+    CReportRowStyle Style(size_t index) const { return ReportRowStyle(m_rows[index].m_kind, index + 1); }
+};
+
+// The grids' column headers and widths (twips). The products table's third column is hidden
+// and always empty.
+inline constexpr std::array<std::string_view, 5> kProductsHeaders = {"Products Requested", "Qty", "", "Base Cost",
+                                                                     "Final Cost"};
+inline constexpr std::array<int, 5> kProductsWidths = {5000, 500, 0, 1300, 1550};
+inline constexpr std::array<std::string_view, 5> kResourcesHeaders = {"Resources Required", "Qty", "Efficiency",
+                                                                      "Unit Cost", "Total Cost"};
+inline constexpr std::array<int, 5> kResourcesWidths = {4000, 800, 800, 1200, 1575};
+
+// Captions of the type check boxes, in the order of kComponentTypes.
+inline constexpr std::array<std::string_view, 10> kComponentTypeCaptions = {
+    "Dropped Resources", "Earthenware", "Essence", "Fabric", "Gems", "Leather", "Metal", "Stone", "Wood", "Others"};
+
+// Which component types are priced: one box per entry of kComponentTypes.
+using CTypeFilter = std::array<bool, 10>;
+
+enum class EFilterPreset { NoFilter, DropsOnly, MinerAbilitiesOnly, GathererAbilitiesOnly, Custom };
+inline constexpr std::array<std::string_view, 5> kFilterPresetNames = {
+    "No Filter", "Drops Only", "Miner Abilities Only", "Gatherer Abilities Only", "Custom"};
+
+// The boxes after choosing a preset; "Custom" leaves `current` as it is.
+CTypeFilter ApplyFilterPreset(EFilterPreset preset, const CTypeFilter& current);
+inline CTypeFilter AllTypes()
+{
+    CTypeFilter all;
+    all.fill(true);
+    return all;
+}
+
+struct CReportOptions
+{
+    CTypeFilter m_types = AllTypes();
+};
+
+struct CReportModel
+{
+    CReportTable m_products;
+    CReportTable m_resources;
+    // The text under "Total Cost": the products total, plus the crafting charge when the
+    // charge flag is set.
+    std::string m_totalShown;
+};
+
+// Rebuilds the report of `order` from scratch, at the current profile's levels and costing
+// model and the current price list, with the repository's three "Fixed Prices" flags.
+CReportModel RebuildReport(const COrder& order, const CRepository& repo, const CReportOptions& options);
+
+// The aggregation behind RebuildReport, exposed so that its steps can be driven one at a time.
+class CReportBuilder
+{
+public:
+    CReportBuilder(const CRepository& repo, const CReportOptions& options);
+    ~CReportBuilder();
+    CReportBuilder(const CReportBuilder&) = delete;
+    CReportBuilder& operator=(const CReportBuilder&) = delete;
+
+    // Makes room for an order of that many lines.
+    void Reserve(size_t lines);
+    // Adds the product row of an order line with its technique rows and prices its needs.
+    void AddOrderLine(const COrderLine& line);
+    // Prices one need for one item (returned, in copper) and adds `quantity` times its units
+    // to the need's resource row, creating the row (and its ingredient rows) when it is new.
+    // The resource rows keep their numbers until the last need; their cells are written by
+    // UpdateSubcomponentRows or Finish, after which no more needs may be added.
+    int64_t PriceResourceNeed(const CResource& need, int32_t quantity);
+    // Writes the resource rows and sets the quantities of the ingredient rows from their
+    // subcomponent's total.
+    void UpdateSubcomponentRows();
+    // Appends the total row of a table: the sum of its column 4.
+    static void AddTotalRow(CReportTable& table);
+    // Finishes both tables and the total shown, and hands the model over.
+    CReportModel Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

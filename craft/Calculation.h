@@ -1,0 +1,83 @@
+#pragma once
+
+#include "data/Formula.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CRepository;
+
+// The calculator's arithmetic for one formula: amounts, efficiencies, the techniques that fit,
+// the requirement lines with their prices. Skill levels come from the repository's current
+// profile, prices from its current price list; nothing is cached between calls.
+
+// One computed line of a formula's requirement list.
+struct CResourceLine
+{
+    enum class Kind { Resource, Ingredient, TechniqueComponent };
+
+    std::string m_resource;
+    std::string m_efficiency;
+    std::string m_need;
+    std::string m_skillUsed;
+    std::string m_minSkill;
+    std::string m_optSkill;
+    std::string m_curSkill;
+    std::string m_cost;
+    std::string m_total;
+    Kind m_kind = Kind::Resource;
+
+    // The nine texts in column order.
+    std::array<const std::string*, 9> Texts() const
+    {
+        return {&m_resource, &m_efficiency, &m_need, &m_skillUsed, &m_minSkill,
+                &m_optSkill, &m_curSkill, &m_cost, &m_total};
+    }
+    bool operator==(const CResourceLine&) const = default;
+};
+
+// The skill a technique component is worked with: a fixed amount at full efficiency.
+inline constexpr std::string_view kTechSkill = "Tech";
+
+// The same two rules for a known skill level, so that a caller can look the level up once.
+double EfficiencyAtLevel(const CResource& r, int32_t level, int32_t adj);
+int32_t UnitsAtLevel(const CResource& r, int32_t level, int32_t adj);
+
+// The current profile's level of a skill (0 when the profile or the skill is missing).
+int32_t CurrentSkillLevel(const CRepository& repo, std::string_view skill);
+
+// Units of the resource needed for one craft at the current level, with every level of the
+// resource raised by `adj`.
+int32_t UnitsPerItem(const CRepository& repo, const CResource& r, int32_t adj);
+// Efficiency in percent, 0 to 100, at the current level with the levels raised by `adj`.
+double EfficiencyPercent(const CRepository& repo, const CResource& r, int32_t adj);
+
+// The techniques that a list of names resolves to, in list order; names that resolve to
+// nothing are left out. One work record serves the whole list, so each name prefers the
+// groups sharing the name prefix of the technique found before it.
+std::vector<const CTechnique*> ResolveTechniques(const CRepository& repo, const std::vector<std::string>& names);
+
+int32_t TotalSkillAdjust(const CRepository& repo, const std::vector<std::string>& names);
+int32_t CountTieredTechniques(const CRepository& repo, const std::vector<std::string>& names);
+
+// True if technique `t` may be offered for formula `f` with the named techniques applied.
+bool TechniqueFits(const CRepository& repo, const CTechnique& t, const CFormula& f,
+                   const std::vector<std::string>& names);
+// The same with the applied techniques already resolved (see ResolveTechniques).
+bool TechniqueFits(const CTechnique& t, const CFormula& f, const std::vector<const CTechnique*>& applied);
+
+// The requirement lines of `f` with the named techniques applied: one line per resource, the
+// ingredients of a resource that is a subcomponent right after it, then the components of
+// every applied technique.
+std::vector<CResourceLine> BuildResourceLines(const CRepository& repo, const CFormula& f,
+                                              const std::vector<std::string>& names);
+
+// For an info line "Requirements" of a spell: every parenthesised number rises by `adj`.
+// Other names, and values beginning with "Current", come back unchanged.
+std::string AdjustRequirementText(std::string_view name, std::string_view value, int32_t adj);
+
+// "%3.0f%%": the percentage rounded, right-aligned in three characters, then "%".
+std::string FormatPercent(double percent);

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/Formula.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CRepository;
+
+// The Description grid as a model: two columns, label and value, each logical row word-wrapped
+// to the grid's width. Text widths come from a function the caller passes in (the windows
+// measure with the grid's font), in pixels.
+
+enum class EDescriptionStyle { Plain, Info, Title, Description };
+
+struct CDescriptionRow
+{
+    std::string m_label; // for a spanning row: the same text as m_value
+    std::string m_value;
+    EDescriptionStyle m_style = EDescriptionStyle::Plain;
+
+    // Title and description rows show their text once, across both cells, centred.
+    bool Merged() const { return m_style == EDescriptionStyle::Title || m_style == EDescriptionStyle::Description; }
+    bool operator==(const CDescriptionRow&) const = default;
+};
+
+// Colours as 0xRRGGBB.
+struct CDescriptionCellStyle
+{
+    std::optional<uint32_t> m_background;
+    std::optional<uint32_t> m_textColour;
+    bool m_bold = false;
+};
+struct CDescriptionRowStyle
+{
+    CDescriptionCellStyle m_label;
+    CDescriptionCellStyle m_value;
+    bool m_merged = false; // both cells merged into one, centred (see CDescriptionRow::Merged)
+};
+CDescriptionRowStyle DescriptionRowStyle(EDescriptionStyle style);
+
+// The label that makes a row span both columns.
+inline constexpr std::string_view kSpanLabel = "*";
+
+// Grid geometry: column widths in twips, and the measuring widths (pixels) that set the wrap.
+inline constexpr int kDescriptionLabelTwips = 1150;
+inline constexpr int kDescriptionValueTwips = 2400;
+inline constexpr int kMeasureLabelWidth = 75;
+inline constexpr int kMeasureValueWidth = 165;
+inline constexpr int kWrapMargin = 30;
+
+using TextWidthFn = std::function<int(std::string_view)>;
+
+class CDescriptionModel
+{
+public:
+    // `scaleDescription`: pixels taken off every wrap width (the "ScaleDescription" setting).
+    explicit CDescriptionModel(TextWidthFn measure, int scaleDescription = 0);
+
+    const std::vector<CDescriptionRow>& Rows() const { return m_rows; }
+    void Reset() { m_rows.clear(); }
+    void SetScale(int scaleDescription) { m_scale = scaleDescription; }
+
+    // Resets the grid and fills it for formula `f` with the named techniques applied and the
+    // total skill adjustment `adj`. The wrap widths follow the repository's
+    // "ScaleDescription" setting.
+    void BuildDescription(const CRepository& repo, const CFormula& f, const std::vector<std::string>& names,
+                          int32_t adj);
+    // One logical row, wrapped over as many grid rows as it needs; only the first carries the
+    // label. Pieces break after a blank, comma or period; a word wider than the whole width is
+    // cut at the last character that fits (at least one character a row).
+    void AddDescriptionRow(std::string_view label, std::string_view value, EDescriptionStyle style);
+    // One grid row; a spanning label puts the piece in both cells.
+    void AppendGridRow(std::string_view label, std::string_view piece, EDescriptionStyle style);
+
+private:
+    TextWidthFn m_measure;
+    int m_scale = 0;
+    std::vector<CDescriptionRow> m_rows;
+};

@@ -1,0 +1,193 @@
+#include "TestUtil.h"
+
+#include "costing/Export.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CReportRow Row(EReportRowKind kind, std::array<std::string, 5> cells)
+{
+    return CReportRow{kind, std::move(cells)};
+}
+
+CReportModel EmptyReport()
+{
+    CReportModel m;
+    m.m_products.m_rows = {Row(EReportRowKind::Total, {"", "", "", "Total", ""})};
+    m.m_resources.m_rows = {Row(EReportRowKind::Total, {"", "", "", "Total", ""})};
+    return m;
+}
+
+// Three products (the first and the last with techniques) and one resource.
+CReportModel SmallReport()
+{
+    using K = EReportRowKind;
+    CReportModel m;
+    m.m_products.m_rows = {
+        Row(K::Product, {"Sword", "2", "", "1s ", "2s "}),
+        Row(K::Technique, {"    Edge", "", "", "", ""}),
+        Row(K::Technique, {"    Polish", "", "", "", ""}),
+        Row(K::Product, {"Cap", "1", "", "", ""}),
+        Row(K::Product, {"Ring", "3", "", "5c ", "15c "}),
+        Row(K::Technique, {"    Gleam", "", "", "", ""}),
+        Row(K::Total, {"", "", "", "Total", "2s 15c "}),
+    };
+    m.m_resources.m_rows = {
+        Row(K::Resource, {"Ore", "7", " 95%", "-", "-"}),
+        Row(K::Total, {"", "", "", "Total", ""}),
+    };
+    return m;
+}
+
+const char* const kHtmlHead =
+    "<head> <title>Craft Order HTML Export</title></head>\n"
+    "<body>\n"
+    "<style type=\"text/css\">\n"
+    "body { background-color: #FFFFFF; font-family: Geneva,Helvetica,Arial,sans-serif; color: #000000; margin-top: "
+    "5px; margin-right: 5px; margin-bottom: 5px; margin-left: 5px }\n"
+    "td { font-size: 9pt; font-family: Geneva,Helvetica,Arial,sans-serif; vertical-align: text-top; "
+    "border-style:solid; border-width:0.05em; border-spacing:0; border-color: #404040, #808080;}\n"
+    ".headerClass { width: 100%; padding:0; border-style:solid; border-width:0.05em; border-spacing:0; }\n"
+    ".tableClass { width: 90%; margin-left: 5%; padding:0; border-style:solid; border-width:0.05em; "
+    "border-spacing:0; }\n"
+    ".subtableClass { width: 70%; margin-left: 5%; padding:0; border-style:solid; border-width:0.05em; "
+    "border-spacing:0; }\n"
+    ".formStyle { margin:0px;}\n"
+    ".odd { background-color: #FFFFFF; padding:0; border-style:dashed; border-width:0.05em; border-spacing:0; }\n"
+    ".even { background-color: #ECE9D8; padding:0; border-style:dashed; border-width:0.05em; border-spacing:0;}\n"
+    ".tableHeader { font-size: 10pt; color: #efefef; background-color: #525252; padding:0; border-style:solid; "
+    "border-width:0.05em; border-spacing:0;}\n"
+    ".left { text-align:left; }\n"
+    ".right { text-align:right; }\n"
+    ".center { text-align:center; }\n"
+    "</style>\n"
+    "<H3>Items To Craft</H3>\n"
+    "<table width=\"80%\" class=\"tableClass\">\n"
+    "<thead>\n"
+    "<tr>\n"
+    "<th class=\"tableHeader\">Craft Item</th>\n"
+    "<th class=\"tableHeader\">Qty<span align=right><span></th>\n"
+    "<th class=\"tableHeader\">Techniques<span align=right><span></th>\n"
+    "<th class=\"tableHeader\">Base Cost<span align=right><span></th>\n"
+    "<th class=\"tableHeader\">Total Cost<span align=right><span></th></tr></thead>\n"
+    "<tbody>\n";
+
+const char* const kHtmlMiddle = "</tbody></table width=\"100%\">\n"
+                                "</table>\n"
+                                "<H3>Components Required</H3>\n"
+                                "<table width=\"60%\" class=\"subtableClass\">\n"
+                                "<thead>\n"
+                                "<tr>\n"
+                                "<th class=\"tableHeader\">Component Name</th>\n"
+                                "<th class=\"tableHeader\">Qty<span align=right><span></th>\n"
+                                "<th class=\"tableHeader\">Efficiency<span align=right><span></th>\n"
+                                "<th class=\"tableHeader\">Unit Cost<span align=right><span></th>\n"
+                                "<th class=\"tableHeader\">Total Cost<span align=right><span></th></tr></thead>\n"
+                                "<tbody>\n";
+
+const char* const kHtmlTail = "</tbody></table width=\"100%\">\n"
+                              "</table>\n"
+                              "</body>\n";
+
+std::string HtmlRow(const char* cls, std::initializer_list<const char*> cells)
+{
+    std::string out = std::string("<tr class=\"") + cls + "\">\n";
+    bool first = true;
+    for (const char* c : cells) {
+        out += first ? "<td class=\"left\">" : "<td class=\"center\">";
+        out += c;
+        out += "</td>\n";
+        first = false;
+    }
+    return out + "</tr>\n";
+}
+
+TEST(ExportTest, CsvOfAnEmptyOrder)
+{
+    EXPECT_EQ(FormatCsv(EmptyReport()), "Item, Base Cost, Total Cost\n"
+                                        "\n"
+                                        ", Total, \n"
+                                        "\n"
+                                        "\n"
+                                        "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+                                        "\n"
+                                        ", , , Total, \n");
+}
+
+TEST(ExportTest, CsvWritesEveryRowWithItsCellsUnchanged)
+{
+    EXPECT_EQ(FormatCsv(SmallReport()), "Item, Base Cost, Total Cost\n"
+                                        "\n"
+                                        "Sword, 1s , 2s \n"
+                                        "    Edge, , \n"
+                                        "    Polish, , \n"
+                                        "Cap, , \n"
+                                        "Ring, 5c , 15c \n"
+                                        "    Gleam, , \n"
+                                        ", Total, 2s 15c \n"
+                                        "\n"
+                                        "\n"
+                                        "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+                                        "\n"
+                                        "Ore, 7,  95%, -, -\n"
+                                        ", , , Total, \n");
+}
+
+TEST(ExportTest, HtmlGroupsTechniquesAndAlternatesAcrossBothTables)
+{
+    const std::string expected = std::string(kHtmlHead)
+        + HtmlRow("odd", {"Sword", "2", "Edge<br>Polish", "1s ", "2s "})
+        + HtmlRow("even", {"Cap", "1", "", "", ""})
+        + HtmlRow("odd", {"Ring", "3", "Gleam<br>", "5c ", "15c "}) // the total row adds a trailing "<br>"
+        + kHtmlMiddle
+        + HtmlRow("even", {"Ore", "7", " 95%", "-", "-"})
+        + HtmlRow("odd", {"", "", "", "Total", ""})
+        + kHtmlTail;
+    EXPECT_EQ(FormatHtml(SmallReport()), expected);
+
+    const std::string empty = std::string(kHtmlHead) + kHtmlMiddle + HtmlRow("odd", {"", "", "", "Total", ""}) + kHtmlTail;
+    EXPECT_EQ(FormatHtml(EmptyReport()), empty);
+}
+
+TEST(ExportTest, CellTextsCannotBreakTheFormats)
+{
+    CReportModel m = EmptyReport();
+    m.m_products.m_rows.insert(m.m_products.m_rows.begin(),
+                               {Row(EReportRowKind::Product, {"Axe, \"Grim\" <b>&</b>", "1", "", "", ""}),
+                                Row(EReportRowKind::Technique, {"    <script>", "", "", "", ""})});
+    m.m_resources.m_rows.insert(m.m_resources.m_rows.begin(),
+                                Row(EReportRowKind::Resource, {"Line\nBreak\r", "1", "100%", "", ""}));
+
+    const std::string csv = FormatCsv(m);
+    EXPECT_NE(csv.find("\n\"Axe, \"\"Grim\"\" <b>&</b>\", , \n    <script>, , \n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n\"Line\nBreak\r\", 1, 100%, , \n"), std::string::npos) << csv;
+
+    const std::string html = FormatHtml(m);
+    EXPECT_NE(html.find(HtmlRow("odd", {"Axe, &quot;Grim&quot; &lt;b&gt;&amp;&lt;/b&gt;", "1", "&lt;script&gt;<br>", "", ""})),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("<script>"), std::string::npos);
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+
+    EXPECT_EQ(CsvField("plain text"), "plain text");
+    EXPECT_EQ(CsvField(" 95%"), " 95%");
+    EXPECT_EQ(CsvField("\""), "\"\"\"\"");
+    EXPECT_EQ(HtmlEscape("a&b\"c<d>e'f"), "a&amp;b&quot;c&lt;d&gt;e'f");
+}
+
+TEST(ExportTest, WritersReplaceTheFileAtomically)
+{
+    CTempDir dir;
+    const CReportModel report = SmallReport();
+    const std::string csv = dir.Write("r.csv", "old");
+    const std::string html = dir.Write("Tmp/order.html", "old");
+    ASSERT_TRUE(ExportCsv(csv, report));
+    ASSERT_TRUE(ExportHtml(html, report));
+    EXPECT_EQ(ReadFile(csv), FormatCsv(report));
+    EXPECT_EQ(ReadFile(html), FormatHtml(report));
+    EXPECT_FALSE(ExportCsv(dir.Sub("no/such/dir/r.csv"), report));
+    EXPECT_FALSE(ExportHtml(dir.Sub("no/such/dir/order.html"), report));
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "CalcFixture.h"
+#include "TestUtil.h"
+
+#include "app/Order.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Records the notifications in the order they come.
+class CRecorder : public IOrderObserver
+{
+public:
+    void OrderListChanged() override { m_calls += "L"; }
+    void RebuildReport() override { m_calls += "R"; }
+    void ResetTryout() override { m_calls += "T"; }
+    std::string m_calls;
+};
+
+CRepository MakeRepo()
+{
+    CRepository repo;
+    CFormula sword = Item("Sword", 2, "Weapon", {Res("Bar", "Smithing", 0, 2, 10, 1)});
+    CFormula pack = Item("Pack", 1, "Backpack");
+    pack.m_qtyProduced = 5;
+    repo.AddCraft(Craft("Smithing", {sword, pack}));
+    return repo;
+}
+
+struct LineView
+{
+    std::string name;
+    int qty;
+    std::vector<std::string> techs;
+    bool operator==(const LineView&) const = default;
+};
+
+std::vector<LineView> View(const COrder& order)
+{
+    std::vector<LineView> out;
+    for (const COrderLine& l : order.Lines())
+        out.push_back({l.m_name, l.m_orderQty, l.m_techNames});
+    return out;
+}
+
+void PrintTo(const LineView& v, std::ostream* os)
+{
+    *os << v.name << " x" << v.qty << " " << testing::PrintToString(v.techs);
+}
+
+TEST(OrderTest, AddMergesEqualLinesWhateverTheTechniqueOrder)
+{
+    const CRepository repo = MakeRepo();
+    const CFormula& sword = *repo.FindFormulaAnyCraft("Sword");
+    COrder order;
+    CRecorder rec;
+    order.SetObserver(&rec);
+    order.AddOrderLine(Line(sword, 0, {"Edge", "Polish"}), 1);
+    order.AddOrderLine(Line(sword, 0, {"Polish", "Edge"}), 1);
+    order.AddOrderLine(Line(sword, 0, {"Polish"}), 1);
+    order.AddOrderLine(Line(sword, 0, {"Polish", "Edge", "Dye"}), 1);
+    order.AddOrderLine(Line(sword, 0), 1);
+    order.AddOrderLine(Line(sword, 0), 2);
+    const std::vector<LineView> expected = {
+        {"Sword", 2, {"Edge", "Polish"}},
+        {"Sword", 1, {"Polish"}},
+        {"Sword", 1, {"Polish", "Edge", "Dye"}},
+        {"Sword", 3, {}},
+    };
+    EXPECT_EQ(View(order), expected);
+    EXPECT_EQ(rec.m_calls, "LLLLLL"); // adding refreshes the list only
+}
+
+TEST(OrderTest, RemoveTakesOneOffThenTheLine)
+{
+    const CRepository repo = MakeRepo();
+    COrder order;
+    order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Sword"), 0), 2);
+    CRecorder rec;
+    order.SetObserver(&rec);
+
+    order.RemoveOrderItem(-1); // no selection: nothing at all
+    order.RemoveOrderItem(1);
+    EXPECT_EQ(rec.m_calls, "");
+    order.RemoveOrderItem(0);
+    EXPECT_EQ(View(order), (std::vector<LineView>{{"Sword", 1, {}}}));
+    order.RemoveOrderItem(0);
+    EXPECT_TRUE(order.Empty());
+    EXPECT_EQ(rec.m_calls, "LRTLRT"); // also when only the quantity dropped
+
+    order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Pack"), 0), 1);
+    rec.m_calls.clear();
+    order.ClearOrder();
+    EXPECT_TRUE(order.Empty());
+    EXPECT_EQ(rec.m_calls, "LRT");
+}
+
+TEST(OrderTest, SaveWritesNameQuantityAndTechniques)
+{
+    const CRepository repo = MakeRepo();
+    COrder order;
+    CTempDir dir;
+    const std::string empty = dir.Sub("empty.xml");
+    ASSERT_TRUE(order.SaveOrderFile(empty));
+    EXPECT_EQ(ReadFile(empty), "<order>\n</order>\n");
+
+    order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Pack"), 0), 3); // produces 5 a craft: saved as 3
+    order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Sword"), 0, {"Edge", "No Such"}), 1);
+    const std::string path = dir.Sub("order.xml");
+    ASSERT_TRUE(order.SaveOrderFile(path));
+    EXPECT_EQ(ReadFile(path), "<order>\n"
+                              "\t<item>\n"
+                              "\t\t<item-name>Pack</item-name>\n"
+                              "\t\t<item-qty>3</item-qty>\n"
+                              "\t</item>\n"
+                              "\t<item>\n"
+                              "\t\t<item-name>Sword</item-name>\n"
+                              "\t\t<item-qty>1</item-qty>\n"
+                              "\t\t<tech>\n"
+                              "\t\t\t<tech-name>Edge</tech-name>\n"
+                              "\t\t</tech>\n"
+                              "\t\t<tech>\n"
+                              "\t\t\t<tech-name>No Such</tech-name>\n"
+                              "\t\t</tech>\n"
+                              "\t</item>\n"
+                              "</order>\n");
+
+    // A save that cannot be written fails and leaves nothing behind.
+    EXPECT_FALSE(order.SaveOrderFile(dir.Sub("missing/order.xml")));
+}
+
+TEST(OrderTest, LoadReplacesOrAppendsWithoutMerging)
+{
+    const CRepository repo = MakeRepo();
+    CTempDir dir;
+    const std::string path = dir.Write("o.xml", "<order>\n"
+                                                "<item>\n<item-name>Sword</item-name>\n<item-qty>4</item-qty>\n"
+                                                "<tech>\n<tech-name>Edge</tech-name>\n</tech>\n"
+                                                "<tech>\n<tech-name>Ghost</tech-name>\n</tech>\n</item>\n"
+                                                "<item>\n<item-name>Unknown</item-name>\n<item-qty>2</item-qty>\n"
+                                                "<tech>\n<tech-name>Edge</tech-name>\n</tech>\n</item>\n"
+                                                "<item>\n<item-name>Pack</item-name>\n<item-qty>0</item-qty>\n</item>\n"
+                                                "<item>\n<item-name>Pack</item-name>\n</item>\n"
+                                                "<item>\n<item-name>Sword</item-name>\n<item-qty>-2</item-qty>\n</item>\n"
+                                                "</order>\n");
+    COrder order;
+    order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Pack"), 0), 9);
+    CRecorder rec;
+    order.SetObserver(&rec);
+
+    ASSERT_TRUE(order.LoadOrderFile(repo, path, true));
+    const std::vector<LineView> once = {
+        {"Sword", 4, {"Edge", "Ghost"}}, // unknown technique names stay on the line
+        {"Pack", 1, {}},                 // quantity 0 and a missing quantity load as 1
+        {"Pack", 1, {}},
+        {"Sword", -2, {}},               // other values are taken as they are
+    };
+    EXPECT_EQ(View(order), once);
+    EXPECT_EQ(rec.m_calls, "TLR");
+    // Everything but quantity and techniques comes from the repository's formula.
+    EXPECT_EQ(order.Lines()[0].m_resources, repo.FindFormulaAnyCraft("Sword")->m_resources);
+
+    rec.m_calls.clear();
+    ASSERT_TRUE(order.LoadOrderFile(repo, path, false));
+    EXPECT_EQ(order.Size(), 8u);
+    EXPECT_EQ(rec.m_calls, "LR");
+}
+
+TEST(OrderTest, FileWithoutOrderElementFailsAndKeepsTheOrder)
+{
+    const CRepository repo = MakeRepo();
+    CTempDir dir;
+    const std::string foreign =
+        dir.Write("p.xml", "<profilelist>\n<item>\n<item-name>Sword</item-name>\n</item>\n</profilelist>\n");
+    const std::string onlyUnknown =
+        dir.Write("u.xml", "<order>\n<item>\n<item-name>Nothing</item-name>\n</item>\n</order>\n");
+    for (bool replace : {true, false}) {
+        COrder order;
+        order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Sword"), 0), 2);
+        CRecorder rec;
+        order.SetObserver(&rec);
+        EXPECT_FALSE(order.LoadOrderFile(repo, foreign, replace));
+        EXPECT_FALSE(order.LoadOrderFile(repo, dir.Sub("absent.xml"), replace));
+        EXPECT_EQ(View(order), (std::vector<LineView>{{"Sword", 2, {}}})) << "replace " << replace;
+        EXPECT_EQ(rec.m_calls, replace ? "TT" : "");
+
+        // Items that all name unknown formulas still make a valid file.
+        EXPECT_TRUE(order.LoadOrderFile(repo, onlyUnknown, replace));
+        EXPECT_EQ(order.Size(), replace ? 0u : 1u);
+    }
+}
+
+TEST(OrderTest, DamagedFilesNeitherCrashNorHang)
+{
+    const CRepository repo = MakeRepo();
+    std::string whole = "<order>\n";
+    for (int i = 0; i < 200; ++i)
+        whole += "\t<item>\n\t\t<item-name>Sword</item-name>\n\t\t<item-qty>2</item-qty>\n"
+                 "\t\t<tech>\n\t\t\t<tech-name>Edge</tech-name>\n\t\t</tech>\n\t</item>\n";
+    whole += "</order>\n";
+
+    // Cut at every few bytes: a prefix of a valid file loads what it holds.
+    for (size_t cut = 0; cut < whole.size(); cut += 37) {
+        COrder order;
+        const bool ok = order.LoadOrderText(repo, whole.substr(0, cut), true);
+        EXPECT_EQ(ok, cut >= 7) << cut;
+        EXPECT_LE(order.Size(), 200u);
+    }
+
+    // Closing lines missing everywhere, and many items nested in one another.
+    std::string unclosed = "<order>\n";
+    for (int i = 0; i < 20000; ++i)
+        unclosed += "<item>\n<item-name>Sword\n<tech>\n<tech-name>Edge\n";
+    COrder order;
+    EXPECT_TRUE(order.LoadOrderText(repo, unclosed, true));
+    EXPECT_LE(order.Size(), 20000u);
+
+    // Random bytes, with and without an "order" line in front.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 50; ++round) {
+        std::string garbage(4096, '\0');
+        for (char& c : garbage)
+            c = static_cast<char>(rng() % 256);
+        if (round % 2)
+            garbage = "<order>\n" + garbage;
+        COrder damaged;
+        damaged.LoadOrderText(repo, garbage, round % 3 == 0);
+        EXPECT_LE(damaged.Size(), 4096u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,332 @@
+#include "CalcFixture.h"
+
+#include "app/Order.h"
+#include "costing/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using Cells = std::array<std::string, 5>;
+
+std::vector<Cells> CellsOf(const CReportTable& table)
+{
+    std::vector<Cells> out;
+    for (const CReportRow& row : table.m_rows)
+        out.push_back(row.m_cells);
+    return out;
+}
+
+std::vector<EReportRowKind> KindsOf(const CReportTable& table)
+{
+    std::vector<EReportRowKind> out;
+    for (const CReportRow& row : table.m_rows)
+        out.push_back(row.m_kind);
+    return out;
+}
+
+// A costing model: charge, the six tier costs, markup.
+CProfile Costing(std::string_view charge, std::string_view tier1, int markup)
+{
+    CProfile p;
+    p.m_costing[0] = Money(charge);
+    p.m_costing[1] = Money(tier1);
+    p.m_markupPercent = markup;
+    return p;
+}
+
+COrder OrderOf(std::initializer_list<COrderLine> lines)
+{
+    COrder order;
+    for (const COrderLine& l : lines) {
+        order.AddOrderLine(l, l.m_orderQty);
+    }
+    return order;
+}
+
+TEST(ReportTest, EmptyOrderHasOnlyTotalRows)
+{
+    CRepository repo;
+    SetProfile(repo, "Me", {}, Costing("5s ", "", 0));
+    const Cells total = {"", "", "", "Total", ""};
+    for (bool charge : {false, true}) {
+        repo.m_addCharge = charge;
+        const CReportModel r = RebuildReport(COrder(), repo, CReportOptions());
+        EXPECT_EQ(CellsOf(r.m_products), std::vector<Cells>{total});
+        EXPECT_EQ(CellsOf(r.m_resources), std::vector<Cells>{total});
+        EXPECT_EQ(r.m_totalShown, charge ? "5s " : "");
+    }
+}
+
+TEST(ReportTest, ProductsTechniquesResourcesAndTotals)
+{
+    CRepository repo;
+    repo.AddTechniqueGroup(Craft("General", {Tech("Polish", 0, "Chest", "", {Comp("Paste", 2)}), Tech("Temper", 1, "Chest")}));
+    SetProfile(repo, "Me", {{"Smithing", 150}});
+    AddPrice(repo, "Iron Bar", "Metal", "1s ");
+    AddPrice(repo, "Paste", "Other", "30c ");
+    AddPrice(repo, "Hide", "Leather", "0c");
+    // Iron Bar at level 150: 15 units, 50 %.
+    const CFormula plate = Item("Plate", 3, "Chest", {Res("Iron Bar", "Smithing", 100, 20, 200, 10), Res("Hide", "Smithing", 0, 1, 1, 1)});
+    const CFormula cap = Item("Cap", 1, "Head", {Res("Iron Bar", "Smithing", 0, 6, 100, 3), Res("Rune", "Smithing", 0, 1, 1, 1)});
+    const COrder order = OrderOf({Line(plate, 2, {"Polish", "Ghost", "Temper"}), Line(cap, 1)});
+
+    const CReportModel r = RebuildReport(order, repo, CReportOptions());
+    // Plate per item: 15 bars at 1s, a free hide, 2 paste at 30c.
+    const std::vector<Cells> products = {
+        {"Plate", "2", "", "15s 60c ", "30s 120c "},
+        {"    Polish", "", "", "", ""},
+        {"    Temper", "", "", "", ""},
+        {"Cap", "1", "", "3s ", "3s "},
+        {"", "", "", "Total", "33s 120c "},
+    };
+    EXPECT_EQ(CellsOf(r.m_products), products);
+    EXPECT_EQ(KindsOf(r.m_products),
+              (std::vector<EReportRowKind>{EReportRowKind::Product, EReportRowKind::Technique, EReportRowKind::Technique,
+                                           EReportRowKind::Product, EReportRowKind::Total}));
+    // Rows in the order the order first needs them; a priced zero cost shows empty cells; a
+    // name missing from the list is of type "Other" at zero cost; the two bar needs average.
+    const std::vector<Cells> resources = {
+        {"Iron Bar", "33", " 75%", "1s ", "33s "},
+        {"Hide", "2", "100%", "", ""},
+        {"Paste", "4", "-", "30c ", "120c "},
+        {"Rune", "1", "100%", "", ""},
+        {"", "", "", "Total", "33s 120c "},
+    };
+    EXPECT_EQ(CellsOf(r.m_resources), resources);
+    EXPECT_EQ(r.m_totalShown, "33s 120c ");
+}
+
+TEST(ReportTest, EfficiencyIsARunningPairwiseAverageOfTheShownValues)
+{
+    CRepository repo;
+    SetProfile(repo, "Me", {{"A", 90}, {"B", 61}, {"C", 40}});
+    const COrderLine lines[] = {
+        Line(Item("One", 1, "Head", {Res("Ore", "A", 0, 1, 100, 1)}), 1),
+        Line(Item("Two", 1, "Head", {Res("Ore", "B", 0, 1, 100, 1)}), 1),
+        Line(Item("Three", 1, "Head", {Res("Ore", "C", 0, 1, 100, 1)}), 1),
+    };
+    const char* shown[] = {" 90%", " 76%", " 58%"}; // 75.5 rounds to 76; the mean would be 64
+    COrder order;
+    for (size_t i = 0; i < 3; ++i) {
+        order.AddOrderLine(lines[i], 1);
+        const CReportModel r = RebuildReport(order, repo, CReportOptions());
+        ASSERT_EQ(r.m_resources.m_rows.size(), 2u);
+        EXPECT_EQ(r.m_resources.m_rows[0].m_cells[2], shown[i]) << "after line " << i + 1;
+        EXPECT_EQ(r.m_resources.m_rows[0].m_cells[1], std::to_string(i + 1));
+    }
+}
+
+TEST(ReportTest, FixedPricesApplyPerItemBeforeTheQuantity)
+{
+    struct Case
+    {
+        const char* what;
+        const char* unit;
+        int tier;
+        int markup;
+        int qty;
+        bool perItem;
+        bool markupFlag;
+        const char* base;
+        const char* final;
+    };
+    const Case cases[] = {
+        {"worked order", "2s ", 1, 10, 3, true, true, "2s ", "6s 765c "},
+        {"markup truncates per item", "1c ", 1, 50, 2, false, true, "1c ", "2c "},
+        {"flags off", "2s ", 1, 10, 3, false, false, "2s ", "6s "},
+        {"tier outside the costing table adds nothing", "2s ", 7, 0, 1, true, false, "2s ", "2s "},
+        {"negative tier adds nothing", "2s ", -1, 0, 1, true, false, "2s ", "2s "},
+        {"tier 0 adds the charge", "2s ", 0, 0, 2, true, false, "2s ", "4s 2c "},
+    };
+    for (const Case& c : cases) {
+        CRepository repo;
+        SetProfile(repo, "Me", {}, Costing("1c ", "50c ", c.markup));
+        AddPrice(repo, "Gem", "Gem", c.unit);
+        repo.m_addCostPerItem = c.perItem;
+        repo.m_addMarkup = c.markupFlag;
+        const COrder order = OrderOf({Line(Item("Ring", c.tier, "Finger", {Comp("Gem", 1)}), c.qty)});
+        const CReportModel r = RebuildReport(order, repo, CReportOptions());
+        EXPECT_EQ(r.m_products.m_rows[0].m_cells[3], c.base) << c.what;
+        EXPECT_EQ(r.m_products.m_rows[0].m_cells[4], c.final) << c.what;
+    }
+}
+
+TEST(ReportTest, ChargeIsAddedOnlyToTheTotalShown)
+{
+    CRepository repo;
+    SetProfile(repo, "Me", {}, Costing("1s 900c ", "", 0));
+    AddPrice(repo, "Gem", "Gem", "2s 200c ");
+    repo.m_addCharge = true;
+    const CReportModel r = RebuildReport(OrderOf({Line(Item("Ring", 1, "Finger", {Comp("Gem", 1)}), 1)}), repo, CReportOptions());
+    EXPECT_EQ(r.m_products.m_rows.back().m_cells[4], "2s 200c ");
+    EXPECT_EQ(r.m_totalShown, "4s 100c ");
+}
+
+TEST(ReportTest, TypeFilterDecidesWhatIsPriced)
+{
+    CRepository repo;
+    SetProfile(repo, "Me", {{"Smithing", 100}}, Costing("", "50c ", 0));
+    AddPrice(repo, "Fang", "Drop", "1s ");
+    AddPrice(repo, "Bar", "Metal", "10c ");
+    AddPrice(repo, "Odd", "Plastic", "10c "); // a type outside the ten is never priced
+    repo.m_addCostPerItem = true;
+    const CFormula f = Item("Blade", 1, "Weapon", {Res("Fang", "Smithing", 0, 2, 100, 1), Res("Bar", "Smithing", 0, 4, 200, 2), Res("Odd", "Smithing", 0, 1, 1, 1)});
+    CReportOptions onlyDrops;
+    onlyDrops.m_types = ApplyFilterPreset(EFilterPreset::DropsOnly, CTypeFilter{});
+    CReportOptions none;
+    none.m_types.fill(false);
+
+    const CReportModel drops = RebuildReport(OrderOf({Line(f, 3)}), repo, onlyDrops);
+    const std::vector<Cells> expected = {
+        {"Fang", "3", "100%", "1s ", "3s "},
+        {"Bar", "9", " 50%", "-", "-"},
+        {"Odd", "3", "100%", "-", "-"},
+        {"", "", "", "Total", "3s "},
+    };
+    EXPECT_EQ(CellsOf(drops.m_resources), expected);
+    EXPECT_EQ(drops.m_products.m_rows[0].m_cells[3], "1s ");
+
+    // With every box cleared the base cost is empty, the cost per item still applies.
+    const CReportModel nothing = RebuildReport(OrderOf({Line(f, 2)}), repo, none);
+    EXPECT_EQ(nothing.m_products.m_rows[0].m_cells[3], "");
+    EXPECT_EQ(nothing.m_products.m_rows[0].m_cells[4], "100c ");
+}
+
+TEST(ReportTest, UnpricedRowKeepsItsEfficiencyAndTechRowShowsDash)
+{
+    CRepository repo;
+    SetProfile(repo, "Me", {{"A", 90}, {"B", 10}});
+    AddPrice(repo, "Ore", "Metal", "1c ");
+    AddPrice(repo, "Fang", "Drop", "1c ");
+    CReportOptions metalOnly;
+    metalOnly.m_types = ApplyFilterPreset(EFilterPreset::MinerAbilitiesOnly, CTypeFilter{});
+    const COrder order = OrderOf({
+        Line(Item("One", 1, "Head", {Res("Fang", "A", 0, 2, 100, 1), Res("Ore", "A", 0, 2, 100, 1)}), 1),
+        Line(Item("Two", 1, "Head", {Res("Fang", "B", 0, 2, 100, 1), Comp("Ore", 5)}), 1),
+    });
+    const CReportModel r = RebuildReport(order, repo, metalOnly);
+    EXPECT_EQ(r.m_resources.m_rows[0].m_cells, (Cells{"Fang", "4", " 90%", "-", "-"}));
+    // A priced "Tech" need writes "-" into the efficiency of the row it joins.
+    EXPECT_EQ(r.m_resources.m_rows[1].m_cells, (Cells{"Ore", "7", "-", "1c ", "7c "}));
+}
+
+TEST(ReportTest, SubcomponentRowsShowTheirBatches)
+{
+    CRepository repo;
+    CFormula ingot = Item("Ingot", 1, "Subcomponent", {Res("Ore", "Mining", 0, 4, 10, 2), Res("Coal", "Mining", 0, 1, 10, 1)});
+    ingot.m_qtyProduced = 3;
+    repo.AddCraft(Craft("Subcomponents", {ingot}));
+    SetProfile(repo, "Me", {{"Smithing", 100}, {"Mining", 10}});
+    AddPrice(repo, "Ingot", "Metal", "1c ");
+
+    CFormula plate = Item("Plate", 2, "Chest", {Res("Ingot", "Smithing", 0, 8, 100, 4)});
+    plate.m_qtyProduced = 5; // the ordered formula's own yield plays no part
+    const CFormula bolt = Item("Bolt", 1, "Chest", {Res("Ingot", "Smithing", 0, 6, 100, 3)});
+    // 4 + 3 = 7 ingots: 3 batches of 3, so 6 ore and 3 coal.
+    const CReportModel r = RebuildReport(OrderOf({Line(plate, 1), Line(bolt, 1)}), repo, CReportOptions());
+    const std::vector<Cells> expected = {
+        {"Ingot", "7", "100%", "1c ", "7c "},
+        {"  -->(Ore)", "6", "", "", ""},
+        {"  -->(Coal)", "3", "", "", ""},
+        {"", "", "", "Total", "7c "},
+    };
+    EXPECT_EQ(CellsOf(r.m_resources), expected);
+    EXPECT_EQ(KindsOf(r.m_resources)[1], EReportRowKind::SubResource);
+    EXPECT_EQ(r.m_products.m_rows[0].m_cells[4], "4c ");
+}
+
+TEST(ReportTest, TechniqueComponentNamingASubcomponentLeavesOtherRowsAlone)
+{
+    // First needed as a technique component, the subcomponent gets no ingredient rows; the rows
+    // below it belong to other resources and keep their quantities.
+    CRepository repo;
+    repo.AddCraft(Craft("Subcomponents", {Item("Ingot", 1, "Subcomponent", {Res("Ore", "Mining", 0, 2, 10, 1)})}));
+    repo.AddTechniqueGroup(Craft("General", {Tech("Inlay", 1, "Chest", "", {Comp("Ingot", 4)})}));
+    SetProfile(repo, "Me", {{"Smithing", 100}, {"Mining", 10}});
+    const COrder order = OrderOf({Line(Item("Plate", 2, "Chest", {}), 1, {"Inlay"}),
+                                  Line(Item("Cap", 2, "Head", {Res("Leather", "Smithing", 0, 2, 100, 1)}), 1)});
+    const CReportModel r = RebuildReport(order, repo, CReportOptions());
+    ASSERT_EQ(r.m_resources.m_rows.size(), 3u);
+    EXPECT_EQ(r.m_resources.m_rows[0].m_cells[0], "Ingot");
+    EXPECT_EQ(r.m_resources.m_rows[1].m_cells, (Cells{"Leather", "1", "100%", "", ""}));
+}
+
+TEST(ReportTest, ExtremeNumbersSaturateInsteadOfOverflowing)
+{
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
+    CRepository repo;
+    CFormula sub = Item("Ingot", 1, "Subcomponent", {Res("Ore", "S", kMin, kMax, kMax, kMin)});
+    sub.m_qtyProduced = -1;
+    repo.AddCraft(Craft("Subcomponents", {sub}));
+    CTechnique big = Tech("Big", 0, "Chest", "", {Comp("Ingot", kMax), Comp("Dust", kMin)});
+    big.m_skillAdjust = kMax;
+    repo.AddTechniqueGroup(Craft("General", {big}));
+    CProfile costing = Costing("2147483647m ", "2147483647m ", kMax);
+    SetProfile(repo, "Me", {{"S", kMin}}, costing);
+    AddPrice(repo, "Ingot", "Metal", "2147483647m 2147483647g ");
+    AddPrice(repo, "Dust", "Metal", "1c ");
+    repo.m_addCharge = repo.m_addCostPerItem = repo.m_addMarkup = true;
+
+    const CFormula f = Item("Plate", 1, "Chest", {Res("Ingot", "S", kMin, kMax, kMax, kMin), Res("Ingot", "S", kMax, kMin, kMin, kMax)});
+    COrder order;
+    order.AddOrderLine(Line(f, 0, {"Big", "Big"}), kMax);
+    order.AddOrderLine(Line(f, 0), kMin);
+    const CReportModel r = RebuildReport(order, repo, CReportOptions());
+    EXPECT_EQ(r.m_products.m_rows.size(), 5u);
+    EXPECT_EQ(r.m_resources.m_rows.size(), 4u);
+    EXPECT_FALSE(r.m_totalShown.empty());
+}
+
+TEST(ReportTest, RowStylesBandByGridRow)
+{
+    struct Case
+    {
+        EReportRowKind kind;
+        size_t row;
+        std::optional<uint32_t> background;
+        std::optional<uint32_t> text;
+        bool bold;
+    };
+    const Case cases[] = {
+        {EReportRowKind::Product, 1, 0xE0E0F0, {}, false},
+        {EReportRowKind::Product, 2, 0xE8E8F0, {}, false},
+        {EReportRowKind::Technique, 3, 0xFFFFFF, 0x404040, false},
+        {EReportRowKind::Technique, 4, 0xF8F8F8, 0x404040, false},
+        {EReportRowKind::Resource, 1, 0xF0F0FF, {}, false},
+        {EReportRowKind::Resource, 2, 0xF0F0F0, {}, false},
+        {EReportRowKind::SubResource, 2, 0xF8F8F8, 0x404040, false},
+        {EReportRowKind::Total, 5, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        const CReportRowStyle s = ReportRowStyle(c.kind, c.row);
+        EXPECT_EQ(s.m_background, c.background) << int(c.kind) << " row " << c.row;
+        EXPECT_EQ(s.m_firstTextColour, c.text) << int(c.kind) << " row " << c.row;
+        EXPECT_EQ(s.m_bold, c.bold) << int(c.kind) << " row " << c.row;
+    }
+}
+
+TEST(ReportTest, FilterPresets)
+{
+    auto checked = [](const CTypeFilter& f) {
+        std::vector<std::string_view> names;
+        for (size_t i = 0; i < f.size(); ++i)
+            if (f[i])
+                names.push_back(kComponentTypes[i]);
+        return names;
+    };
+    CTypeFilter some{};
+    some[1] = true;
+    using V = std::vector<std::string_view>;
+    EXPECT_EQ(checked(ApplyFilterPreset(EFilterPreset::NoFilter, some)).size(), 10u);
+    EXPECT_EQ(checked(ApplyFilterPreset(EFilterPreset::DropsOnly, some)), (V{"Drop"}));
+    EXPECT_EQ(checked(ApplyFilterPreset(EFilterPreset::MinerAbilitiesOnly, some)), (V{"Gem", "Metal", "Stone"}));
+    EXPECT_EQ(checked(ApplyFilterPreset(EFilterPreset::GathererAbilitiesOnly, some)),
+              (V{"Essence", "Fabric", "Leather", "Wood"}));
+    EXPECT_EQ(checked(ApplyFilterPreset(EFilterPreset::Custom, some)), (V{"Earthenware"}));
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "CalcFixture.h"
+
+#include "app/Order.h"
+#include "profile/Tryout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CFormula Equip(std::string name, std::string slots, std::vector<CBonus> bonuses)
+{
+    CFormula f = Item(std::move(name), 1, std::move(slots));
+    f.m_bonuses = std::move(bonuses);
+    f.m_icon = 7;
+    return f;
+}
+
+CTechnique TechWith(std::string name, int icon, std::vector<CBonus> bonuses)
+{
+    CTechnique t = Tech(std::move(name), 0, "Ear");
+    t.m_icon = icon;
+    t.m_bonuses = std::move(bonuses);
+    return t;
+}
+
+// Equips line `line` in the slot named `slot`, as a click on the slot and then on a candidate.
+void Wear(CTryoutState& state, const COrder& order, const char* slot, int line)
+{
+    state.m_currentSlot = slot;
+    state.EquipCurrentSlot(order, line);
+}
+
+std::vector<std::string> Names(const std::vector<CBonusRow>& rows)
+{
+    std::vector<std::string> out;
+    for (const CBonusRow& r : rows)
+        out.push_back(r.m_name);
+    return out;
+}
+
+std::string ValueOf(const std::vector<CBonusRow>& rows, std::string_view name)
+{
+    for (const CBonusRow& r : rows)
+        if (r.m_name == name)
+            return r.m_value;
+    return "(none)";
+}
+
+TEST(TryoutTest, SlotTable)
+{
+    const auto& slots = TryoutSlotTable();
+    ASSERT_EQ(slots.size(), 23u);
+    EXPECT_EQ(slots[0].m_name, "Left Finger");
+    EXPECT_EQ(slots[5].m_kind, "Tool,Weapon");
+    EXPECT_EQ(slots[5].m_scale, 2);
+    EXPECT_EQ(slots[22].m_name, "Head");
+    EXPECT_EQ(slots[22].m_controlId, 1076);
+    EXPECT_EQ(slots[22].m_bitmapId, 236);
+    EXPECT_EQ(FindTryoutSlot("Right Ear"), 8);
+    EXPECT_EQ(FindTryoutSlot(kNoSlotSelected), -1);
+}
+
+TEST(TryoutTest, CandidatesGiveOneRowPerOrderedItemOfTheSlotKind)
+{
+    CRepository repo;
+    repo.AddTechniqueGroup(Craft("General", {TechWith("Gleam", 40, {}), TechWith("Shine", 41, {})}));
+    COrder order;
+    order.AddOrderLine(Line(Equip("Earring", "Ear", {}), 0, {"Gleam", "Ghost", "Shine"}), 3);
+    order.AddOrderLine(Line(Equip("Blade", "Weapon", {}), 0), 1);
+    order.AddOrderLine(Line(Equip("Pick", "Tool,Weapon", {}), 0), 2);
+    order.AddOrderLine(Line(Equip("Hoop", "Ear", {}), 0), -1);
+    order.AddOrderLine(Line(Equip("Crown", "Head", {}), 0), 2000000000);
+
+    const CTryoutCandidates ears = TryoutCandidates(order, repo, "Ear");
+    EXPECT_EQ(ears.m_rowCount, 4); // "None" and three earrings; a negative quantity lists none
+    const int32_t lines[] = {-1, 0, 0, 0, -1};
+    for (int64_t row = 0; row < 5; ++row)
+        EXPECT_EQ(ears.LineAtRow(row), lines[row]) << row;
+    ASSERT_EQ(ears.m_entries.size(), 1u);
+    EXPECT_EQ(ears.m_entries[0].m_techIcons, (std::array<int32_t, 4>{40, 41, kEmptySlotImage, kEmptySlotImage}));
+
+    // "Tool,Weapon" matches the item made for both, not an item for only one of them.
+    const CTryoutCandidates hands = TryoutCandidates(order, repo, "Tool,Weapon");
+    EXPECT_EQ(hands.m_rowCount, 3);
+    EXPECT_EQ(hands.LineAtRow(1), 2);
+    EXPECT_EQ(hands.FirstRowOfLine(2), 1);
+    EXPECT_EQ(hands.FirstRowOfLine(1), 0); // not listed: "None"
+    EXPECT_EQ(hands.FirstRowOfLine(-1), 0);
+
+    // A huge quantity is counted, not spelled out.
+    const CTryoutCandidates heads = TryoutCandidates(order, repo, "Head");
+    EXPECT_EQ(heads.m_rowCount, 2000000001);
+    EXPECT_EQ(heads.LineAtRow(2000000000), 4);
+}
+
+TEST(TryoutTest, ItemBonusesSumAsWholeNumbers)
+{
+    CRepository repo;
+    repo.AddTechniqueGroup(
+        Craft("General", {TechWith("Gleam", 40, {{"Socketing Slot", 9}, {"Power", 1}})}));
+    COrder order;
+    order.AddOrderLine(Line(Equip("Earring", "Ear", {{"Power", 3}, {"Gem Socketing", 5}, {"Power", 2}}), 0,
+                            {"Ghost", "Gleam"}),
+                       1);
+    const std::vector<CBonusRow> expected = {{"Power", "6"}, {"Gem Socketing", "1"}, {"Socketing Slot", "1"}};
+    EXPECT_EQ(ItemBonusRows(order, repo, 0), expected);
+    EXPECT_TRUE(ItemBonusRows(order, repo, -1).empty());
+    EXPECT_TRUE(ItemBonusRows(order, repo, 1).empty());
+}
+
+TEST(TryoutTest, TotalsOfTheEquippedSlots)
+{
+    CRepository repo;
+    repo.AddTechniqueGroup(Craft("General", {TechWith("Gleam", 40, {{"Socketing", 4}})}));
+    COrder order;
+    order.AddOrderLine(Line(Equip("Ring", "Finger", {{"Power", 200}, {"Socketing", 5}}), 0), 2);
+    order.AddOrderLine(Line(Equip("Amulet", "Neck", {{"Power", 300}, {"Alchemy", 3}}), 0, {"Gleam"}), 1);
+    CTryoutState state;
+
+    // A click on a candidate before any slot was chosen changes nothing.
+    state.EquipCurrentSlot(order, 0);
+    EXPECT_TRUE(TryoutTotals(order, repo, state, true).empty());
+
+    Wear(state, order, "Left Finger", 0);
+    Wear(state, order, "Neck", 1);
+    EXPECT_EQ(state.m_slots[9], (CTryoutSlot{1, 7}));
+    const std::vector<CBonusRow> items = TryoutTotals(order, repo, state, false);
+    EXPECT_EQ(items, (std::vector<CBonusRow>{{"Power", "500.0"}, {"Socketing", "2.0"}, {"Alchemy", "3.0"}}));
+
+    const std::vector<CBonusRow> all = TryoutTotals(order, repo, state, true);
+    const std::vector<std::string> first = {"Power", "Socketing", "Alchemy", "Carpentry", "Cooking", "Enchanting"};
+    const std::vector<std::string> names = Names(all);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 6), first);
+    EXPECT_EQ(ValueOf(all, "Alchemy"), "18.0"); // the item's 3 and 500 x 30 x 0.001
+    EXPECT_EQ(ValueOf(all, "Carpentry"), "5.0");
+    EXPECT_EQ(ValueOf(all, "Cooking"), "20.0");
+    EXPECT_EQ(ValueOf(all, "Enchanting"), "15.0");
+    EXPECT_EQ(ValueOf(all, "Essance Shaping"), "30.0"); // the tryout's table spells it so
+    EXPECT_EQ(ValueOf(all, "Essence Shaping"), "(none)");
+    EXPECT_EQ(ValueOf(all, "Scalecraft"), "(none)");
+    EXPECT_EQ(ValueOf(all, "Brewing"), "(none)"); // no Power share
+
+    // The same ring in a second slot counts again; "None" takes a slot's bonuses away.
+    Wear(state, order, "Right Finger", 0);
+    EXPECT_EQ(ValueOf(TryoutTotals(order, repo, state, false), "Power"), "700.0");
+    Wear(state, order, "Neck", -1);
+    EXPECT_EQ(state.m_slots[9], CTryoutSlot());
+    EXPECT_EQ(ValueOf(TryoutTotals(order, repo, state, false), "Power"), "400.0");
+
+    // Slots left pointing past a shrunken order are passed over.
+    COrder shorter;
+    EXPECT_TRUE(TryoutTotals(shorter, repo, state, true).empty());
+    state.Reset();
+    EXPECT_TRUE(TryoutTotals(order, repo, state, true).empty());
+}
+
+TEST(TryoutTest, EveryAdditionStartsFromTheOneDecimalText)
+{
+    CRepository repo;
+    COrder order;
+    order.AddOrderLine(Line(Equip("Charm", "Neck", {{"Focus", 1}, {"Strength", 1}}), 0), 1);
+    CTryoutState state;
+    Wear(state, order, "Neck", 0);
+    // Brewing takes 40 % of Focus and 10 % of Strength: 0.04 shows "0.0", and 0.0 + 0.01
+    // shows "0.0" again, although 0.05 would show "0.1".
+    EXPECT_EQ(ValueOf(TryoutTotals(order, repo, state, true), "Brewing"), "0.0");
+}
+
+TEST(TryoutTest, StatBonusRows)
+{
+    const std::vector<std::string> rows = StatBonusRows();
+    ASSERT_EQ(rows.size(), 38u);
+    EXPECT_EQ(rows[0], "Alchemy\t60\t30\t10\t-");
+    EXPECT_EQ(rows[9], "Essence Shaping\t30\t60\t10\t-");
+    EXPECT_EQ(rows[25], "Scalecraft\t-\t40\t-\t60");
+    EXPECT_EQ(rows[37], "Woodworking\t30\t-\t60\t10");
+}
+
+} // namespace
