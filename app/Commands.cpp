@@ -161,17 +161,26 @@ const CFormula* ResolveQuery(const CRepository& repo, const CFormulaQuery& query
     return f;
 }
 
+// Parses a formula query, loads the data and resolves the formula; a non-zero status ends
+// the command.
+int LoadQuery(const CCommandLine& line, ISettingsStore& store, CRepository& repo, CFormulaQuery& query,
+              const CFormula*& formula, std::ostream& err)
+{
+    if (int status = ParseFormulaQuery(line, query, err))
+        return status;
+    if (int status = LoadForCommand(line, store, repo, err))
+        return status;
+    formula = ResolveQuery(repo, query, err);
+    return formula ? 0 : 1;
+}
+
 int RunFormula(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     CFormulaQuery query;
-    if (int status = ParseFormulaQuery(line, query, err))
-        return status;
     CRepository repo;
-    if (int status = LoadForCommand(line, store, repo, err))
+    const CFormula* f = nullptr;
+    if (int status = LoadQuery(line, store, repo, query, f, err))
         return status;
-    const CFormula* f = ResolveQuery(repo, query, err);
-    if (!f)
-        return 1;
     for (const CResourceLine& l : BuildResourceLines(repo, *f, query.m_techs)) {
         bool first = true;
         for (const std::string* text : l.Texts()) {
@@ -188,14 +197,10 @@ int RunFormula(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
 int RunTechniques(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     CFormulaQuery query;
-    if (int status = ParseFormulaQuery(line, query, err))
-        return status;
     CRepository repo;
-    if (int status = LoadForCommand(line, store, repo, err))
+    const CFormula* f = nullptr;
+    if (int status = LoadQuery(line, store, repo, query, f, err))
         return status;
-    const CFormula* f = ResolveQuery(repo, query, err);
-    if (!f)
-        return 1;
     const std::vector<const CTechnique*> applied = ResolveTechniques(repo, query.m_techs);
     for (const CCraft& group : repo.TechniqueGroups())
         for (const CTechnique& t : group.m_formulas)

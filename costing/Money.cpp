@@ -1,35 +1,10 @@
 #include "Money.h"
 
+#include "data/Saturating.h"
+
 #include <limits>
 
 namespace {
-
-// Products of money values are formed in 64 bits; results beyond that range saturate rather
-// than wrap, so an absurd quantity never turns a cost negative.
-int64_t SaturatingMul(int64_t a, int64_t b)
-{
-    int64_t r;
-    if (__builtin_mul_overflow(a, b, &r))
-        return ((a < 0) != (b < 0)) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    return r;
-}
-
-int64_t SaturatingAdd(int64_t a, int64_t b)
-{
-    int64_t r;
-    if (__builtin_add_overflow(a, b, &r))
-        return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    return r;
-}
-
-int32_t ClampToInt32(int64_t v)
-{
-    if (v > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 void AppendField(std::string& out, int32_t value, char unit)
 {

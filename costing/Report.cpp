@@ -3,6 +3,7 @@
 #include "app/Order.h"
 #include "craft/Calculation.h"
 #include "data/Repository.h"
+#include "data/Saturating.h"
 #include "data/TextUtil.h"
 
 #include <cmath>
@@ -11,22 +12,6 @@
 #include <unordered_map>
 
 namespace {
-
-int64_t SatAdd(int64_t a, int64_t b)
-{
-    int64_t r;
-    if (__builtin_add_overflow(a, b, &r))
-        return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    return r;
-}
-
-int64_t SatMul(int64_t a, int64_t b)
-{
-    int64_t r;
-    if (__builtin_mul_overflow(a, b, &r))
-        return ((a < 0) != (b < 0)) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    return r;
-}
 
 // How many batches of `perBatch` units make `total`, rounding up.
 int64_t Batches(int64_t total, int64_t perBatch)
@@ -183,7 +168,7 @@ struct CReportBuilder::Impl
     {
         RowState& state = m_rowState[row];
         state.m_touched = true;
-        state.m_qty = SatAdd(state.m_qty, add);
+        state.m_qty = SaturatingAdd(state.m_qty, add);
         state.m_priced = priced;
         if (!priced)
             return; // the efficiency keeps its value
@@ -237,7 +222,7 @@ struct CReportBuilder::Impl
                     m_rowState[row].m_subRows = static_cast<uint32_t>(sub->m_resources.size());
                 }
         }
-        return priced ? SatMul(unit.ToCopper(), units) : 0;
+        return priced ? SaturatingMul(unit.ToCopper(), units) : 0;
     }
 
     // Writes the cells of every row a need has touched.
@@ -258,7 +243,7 @@ struct CReportBuilder::Impl
             else if (state.m_eff == RowState::Eff::Number)
                 cells[2] = FormatPercent(state.m_shown);
             cells[3] = state.m_priced ? state.m_unit.Format() : std::string("-");
-            cells[4] = state.m_priced ? MoneyText(SatMul(state.m_unit.ToCopper(), state.m_qty)) : std::string("-");
+            cells[4] = state.m_priced ? MoneyText(SaturatingMul(state.m_unit.ToCopper(), state.m_qty)) : std::string("-");
         }
     }
 
@@ -269,7 +254,7 @@ struct CReportBuilder::Impl
         const int32_t qty = line.m_orderQty;
         int64_t cost = 0;
         for (const CResource& need : line.m_resources)
-            cost = SatAdd(cost, PriceResourceNeed(need, qty));
+            cost = SaturatingAdd(cost, PriceResourceNeed(need, qty));
         for (const std::string& name : line.m_techNames) {
             const CTechnique* t = m_repo.FindTechnique(name, m_workName);
             if (!t)
@@ -277,19 +262,19 @@ struct CReportBuilder::Impl
             m_workName = t->m_name; // one work record serves the whole rebuild
             m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Technique, {"    " + name, "", "", "", ""}});
             for (const CResource& need : t->m_resources)
-                cost = SatAdd(cost, PriceResourceNeed(need, qty));
+                cost = SaturatingAdd(cost, PriceResourceNeed(need, qty));
         }
         const int64_t base = cost;
         // A tier outside the costing table (0 to 6) adds nothing per item.
         if (m_repo.m_addCostPerItem && line.m_tier >= 0 && line.m_tier <= 6)
-            cost = SatAdd(cost, m_costByTier[static_cast<size_t>(line.m_tier)]);
+            cost = SaturatingAdd(cost, m_costByTier[static_cast<size_t>(line.m_tier)]);
         if (m_repo.m_addMarkup) {
             CMoney m = CMoney::FromCopperValue(cost);
             const int64_t percent = int64_t(100) + m_markup;
             m.ApplyPercent(static_cast<int32_t>(std::min<int64_t>(percent, std::numeric_limits<int32_t>::max())));
             cost = m.ToCopper();
         }
-        cost = SatMul(cost, qty);
+        cost = SaturatingMul(cost, qty);
         auto& cells = m_model.m_products.m_rows[productRow].m_cells;
         cells[1] = IntToString(qty);
         cells[3] = MoneyText(base);
@@ -308,7 +293,7 @@ struct CReportBuilder::Impl
             for (uint32_t k = 0; k < state.m_subRows; ++k) {
                 const CResource& ing = state.m_sub->m_resources[k];
                 const int32_t units = UnitsAtLevel(ing, ing.m_skill == kTechSkill ? 0 : Level(ing.m_skill), 0);
-                rows[i + 1 + k].m_cells[1] = IntToString(SatMul(batches, units));
+                rows[i + 1 + k].m_cells[1] = IntToString(SaturatingMul(batches, units));
             }
             i += state.m_subRows;
         }
@@ -361,7 +346,7 @@ void CReportBuilder::AddTotalRow(CReportTable& table)
 {
     int64_t sum = 0;
     for (const CReportRow& row : table.m_rows)
-        sum = SatAdd(sum, CMoney::FromText(row.m_cells[4]).ToCopper());
+        sum = SaturatingAdd(sum, CMoney::FromText(row.m_cells[4]).ToCopper());
     table.m_rows.push_back(CReportRow{EReportRowKind::Total, {"", "", "", "Total", MoneyText(sum)}});
 }
 

@@ -1,10 +1,8 @@
 #include "CraftFile.h"
 
 #include "TagDocument.h"
+#include "Saturating.h"
 #include "TextUtil.h"
-
-#include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -67,8 +65,7 @@ void ReadCraftDocument(const CTagDocument& doc, CCraft& craft)
             r.m_optLevel = Number(resource, doc, "resource-optlevel");
             r.m_optAmount = Number(resource, doc, "resource-optamount");
             if (r.m_minAmount == 0)
-                r.m_minAmount = static_cast<int32_t>(
-                    std::clamp<int64_t>(int64_t(r.m_optAmount) * 2, INT32_MIN, INT32_MAX));
+                r.m_minAmount = ClampToInt32(int64_t(r.m_optAmount) * 2);
             f.m_resources.push_back(std::move(r));
         }
         craft.m_formulas.push_back(std::move(f));
@@ -93,7 +90,7 @@ void ReadTechniqueDocument(const CTagDocument& doc, CCraft& group)
         t.m_icon = Number(tech, doc, "tech-icon");
         const std::string_view adjust = tech.ChildText(doc, "tech-skilladjust");
         t.m_skillAdjust = adjust.empty()
-            ? static_cast<int32_t>(std::clamp<int64_t>(int64_t(t.m_tier) * 10, INT32_MIN, INT32_MAX))
+            ? ClampToInt32(int64_t(t.m_tier) * 10)
             : ParseLeadingInt(adjust);
         t.m_group = Text(tech, doc, "tech-group");
         t.m_groupIds = ParseGroupIds(t.m_group);
