@@ -1,6 +1,7 @@
 #include "Calculation.h"
 
 #include "data/Repository.h"
+#include "data/Saturating.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ namespace {
 // Amounts round up by adding the single-precision 0.99 and truncating, so any fraction above
 // about 0.01 gives the next whole unit.
 constexpr double kRoundUp = static_cast<double>(0.99f);
-
-int32_t ClampToInt32(int64_t v)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // Where the level stands between the minimum and the optimum level (both raised by `adj`):
 // 0 at or below the minimum, 1 at or above the optimum. Equal levels give 0 or 1.
