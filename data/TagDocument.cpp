@@ -173,9 +173,20 @@ int64_t CTagDocument::NextLineWithTag(int32_t tagId, int64_t from) const
 {
     if (tagId < 0)
         return -1;
-    const auto& lines = m_linesByTag[tagId];
     if (from < 0)
         from = 0;
+    // The line sought is usually a few lines on (a child right after its element's line), so
+    // look at the next few lines' tags before searching the tag's whole list.
+    constexpr int64_t kNear = 8;
+    const int64_t count = static_cast<int64_t>(m_lineTag.size());
+    const int64_t nearEnd = std::min(count, from + kNear);
+    for (int64_t line = from; line < nearEnd; ++line)
+        if (m_lineTag[static_cast<size_t>(line)] == tagId)
+            return line;
+    if (nearEnd >= count)
+        return -1;
+    from = nearEnd;
+    const auto& lines = m_linesByTag[tagId];
     auto it = std::lower_bound(lines.begin(), lines.end(), static_cast<uint64_t>(from),
                                [](uint32_t line, uint64_t value) { return line < value; });
     return it == lines.end() ? -1 : static_cast<int64_t>(*it);
