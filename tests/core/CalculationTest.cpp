@@ -23,6 +23,12 @@ struct LevelCase
     const char* total; // at 1s 500c a unit
 };
 
+// Names the case in test listings (otherwise they show the struct's raw bytes).
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << "level " << c.level << (c.techs.empty() ? "" : " with techniques");
+}
+
 class ResourceLineTest : public testing::TestWithParam<LevelCase>
 {
 };
