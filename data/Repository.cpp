@@ -15,34 +15,53 @@ std::string_view NamePrefix(std::string_view name)
     return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
 }
 
+template <typename Fn> bool CRepository::Places::AnyOf(Fn fn) const
+{
+    if (fn(m_first))
+        return true;
+    for (const Location& loc : m_more)
+        if (fn(loc))
+            return true;
+    return false;
+}
+
+void CRepository::AddPlace(Index& index, std::string_view name, Location where)
+{
+    auto [it, inserted] = index.try_emplace(name, Places{where, {}});
+    if (!inserted)
+        it->second.m_more.push_back(where);
+}
+
 void CRepository::AddCraft(CCraft craft)
 {
     const auto ci = static_cast<uint32_t>(m_crafts.size());
-    const bool isSub = craft.m_name == "Subcomponents";
-    for (uint32_t fi = 0; fi < craft.m_formulas.size(); ++fi) {
-        const std::string& name = craft.m_formulas[fi].m_name;
-        m_formulasByName[name].emplace_back(ci, fi);
+    m_crafts.push_back(std::move(craft));
+    const CCraft& stored = m_crafts.back();
+    const bool isSub = stored.m_name == "Subcomponents";
+    for (uint32_t fi = 0; fi < stored.m_formulas.size(); ++fi) {
+        const std::string_view name = stored.m_formulas[fi].m_name;
+        AddPlace(m_formulasByName, name, {ci, fi});
         if (isSub)
             m_subcomponents.try_emplace(name, ci, fi);
     }
-    m_crafts.push_back(std::move(craft));
 }
 
 void CRepository::AddTechniqueGroup(CCraft group)
 {
     const auto gi = static_cast<uint32_t>(m_techGroups.size());
-    for (uint32_t ti = 0; ti < group.m_formulas.size(); ++ti)
-        m_techniquesByName[group.m_formulas[ti].m_name].emplace_back(gi, ti);
     m_techGroups.push_back(std::move(group));
+    const CCraft& stored = m_techGroups.back();
+    for (uint32_t ti = 0; ti < stored.m_formulas.size(); ++ti)
+        AddPlace(m_techniquesByName, stored.m_formulas[ti].m_name, {gi, ti});
 }
 
 void CRepository::ClearCrafts()
 {
-    m_crafts.clear();
-    m_techGroups.clear();
     m_formulasByName.clear();
     m_techniquesByName.clear();
     m_subcomponents.clear();
+    m_crafts.clear();
+    m_techGroups.clear();
 }
 
 const CFormula* CRepository::FindFormula(std::string_view craftName, std::string_view formulaName) const
@@ -50,18 +69,21 @@ const CFormula* CRepository::FindFormula(std::string_view craftName, std::string
     auto it = m_formulasByName.find(formulaName);
     if (it == m_formulasByName.end())
         return nullptr;
-    for (auto loc = it->second.rbegin(); loc != it->second.rend(); ++loc)
+    const Places& places = it->second;
+    for (auto loc = places.m_more.rbegin(); loc != places.m_more.rend(); ++loc)
         if (m_crafts[loc->first].m_name == craftName)
             return &m_crafts[loc->first].m_formulas[loc->second];
+    if (m_crafts[places.m_first.first].m_name == craftName)
+        return &m_crafts[places.m_first.first].m_formulas[places.m_first.second];
     return nullptr;
 }
 
 const CFormula* CRepository::FindFormulaAnyCraft(std::string_view name) const
 {
     auto it = m_formulasByName.find(name);
-    if (it == m_formulasByName.end() || it->second.empty())
+    if (it == m_formulasByName.end())
         return nullptr;
-    const Location loc = it->second.front();
+    const Location loc = it->second.m_first;
     return &m_crafts[loc.first].m_formulas[loc.second];
 }
 
@@ -76,13 +98,19 @@ const CFormula* CRepository::FindSubcomponent(std::string_view name) const
 const CTechnique* CRepository::FindTechnique(std::string_view name, std::string_view workName) const
 {
     auto it = m_techniquesByName.find(name);
-    if (it == m_techniquesByName.end() || it->second.empty())
+    if (it == m_techniquesByName.end())
         return nullptr;
     const std::string_view key = NamePrefix(workName);
-    for (const Location& loc : it->second)
-        if (NamePrefix(m_techGroups[loc.first].m_name) == key)
-            return &m_techGroups[loc.first].m_formulas[loc.second];
-    const Location loc = it->second.front();
+    const CTechnique* found = nullptr;
+    it->second.AnyOf([&](const Location& loc) {
+        if (NamePrefix(m_techGroups[loc.first].m_name) != key)
+            return false;
+        found = &m_techGroups[loc.first].m_formulas[loc.second];
+        return true;
+    });
+    if (found)
+        return found;
+    const Location loc = it->second.m_first;
     return &m_techGroups[loc.first].m_formulas[loc.second];
 }
 

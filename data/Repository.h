@@ -58,18 +58,25 @@ public:
 
 private:
     using Location = std::pair<uint32_t, uint32_t>; // (list index, formula index)
-    struct Hash
+    // The places of one name, in list order. Most names occur once, so the first place is
+    // kept inline and only repeated names allocate.
+    struct Places
     {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        Location m_first;
+        std::vector<Location> m_more;
+        template <typename Fn> bool AnyOf(Fn fn) const;
     };
-    using Index = std::unordered_map<std::string, std::vector<Location>, Hash, std::equal_to<>>;
+    // Keys view the names inside the stored records, which never move: the records live in
+    // the crafts' formula lists, which are not changed once a craft is added.
+    using Index = std::unordered_map<std::string_view, Places>;
+
+    static void AddPlace(Index& index, std::string_view name, Location where);
 
     std::vector<CCraft> m_crafts;
     std::vector<CCraft> m_techGroups;
     Index m_formulasByName;
     Index m_techniquesByName;
-    std::unordered_map<std::string, Location, Hash, std::equal_to<>> m_subcomponents;
+    std::unordered_map<std::string_view, Location> m_subcomponents;
 };
 
 // The part of a name before its first ":"; empty when the name has no ":".

@@ -120,9 +120,6 @@ void CTagDocument::Index()
     m_lineEnd.reserve(expectedLines);
     m_lineTag.reserve(expectedLines);
 
-    // Consecutive lines often repeat the tag of the line before the one before (an element
-    // and its closing line alternate with children), so remember the last few ids.
-    int32_t lastId = -1;
     size_t pos = 0;
     while (pos < limit) {
         const void* nl = std::memchr(data + pos, '\n', limit - pos);
@@ -137,9 +134,19 @@ void CTagDocument::Index()
         m_lineBegin.push_back(static_cast<uint32_t>(begin));
         m_lineEnd.push_back(static_cast<uint32_t>(end));
 
-        const std::string_view tag = TagOf(std::string_view(data + begin, end - begin));
-        const int32_t id = (lastId >= 0 && m_tagNames[lastId] == tag) ? lastId : Intern(tag);
-        lastId = id;
+        // The tag, as TagOf finds it; a trimmed line usually starts with its "<".
+        std::string_view tag;
+        const char* p = data + begin;
+        const char* e = data + end;
+        const char* lt = (p < e && *p == '<') ? p : static_cast<const char*>(std::memchr(p, '<', e - p));
+        if (lt) {
+            const char* gt = lt + 1;
+            while (gt < e && *gt != '>')
+                ++gt;
+            if (gt < e)
+                tag = std::string_view(lt + 1, static_cast<size_t>(gt - lt - 1));
+        }
+        const int32_t id = Intern(tag);
         m_lineTag.push_back(id);
         m_linesByTag[id].push_back(lineIndex);
         pos = next;
@@ -247,10 +254,25 @@ bool CTagNode::FindNext(const CTagDocument& document, const CTagNode& parent)
     return true;
 }
 
+int32_t CTagName::Id(const CTagDocument& document) const
+{
+    if (m_document != &document || m_serial != document.Serial()) {
+        m_document = &document;
+        m_serial = document.Serial();
+        m_id = document.TagId(m_name);
+    }
+    return m_id;
+}
+
 std::string_view CTagNode::ChildText(const CTagDocument& document, std::string_view childTag) const
 {
+    return ChildText(document, CTagName(childTag));
+}
+
+std::string_view CTagNode::ChildText(const CTagDocument& document, const CTagName& childTag) const
+{
     const CBounds& own = Bounds(document);
-    const int64_t match = document.NextLineWithTag(document.TagId(childTag), m_position + 1);
+    const int64_t match = document.NextLineWithTag(childTag.Id(document), m_position + 1);
     if (match < 0)
         return {};
     if (own.m_closeLine >= 0 && own.m_closeLine < match)

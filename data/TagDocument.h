@@ -57,6 +57,23 @@ private:
     std::vector<std::vector<uint32_t>> m_linesByTag;
 };
 
+// A child tag that a reader asks for again and again: its id in a document is looked up once
+// and remembered. The name is viewed, not copied: it must outlive the object (a literal does).
+class CTagName
+{
+public:
+    explicit CTagName(std::string_view name) : m_name(name) {}
+
+    std::string_view Name() const { return m_name; }
+    int32_t Id(const CTagDocument& document) const;
+
+private:
+    std::string_view m_name;
+    mutable const CTagDocument* m_document = nullptr;
+    mutable uint64_t m_serial = 0;
+    mutable int32_t m_id = -1;
+};
+
 // An element cursor: the tag it looks for and the line where it last matched (-1 before).
 class CTagNode
 {
@@ -72,6 +89,7 @@ public:
     // Text of the first line with `childTag` after this cursor's line and before the line
     // closing this cursor's element; empty when there is none.
     std::string_view ChildText(const CTagDocument& document, std::string_view childTag) const;
+    std::string_view ChildText(const CTagDocument& document, const CTagName& childTag) const;
 
     // The root cursor "#ROOT#" at position -1.
     static CTagNode Root() { return CTagNode("#ROOT#"); }

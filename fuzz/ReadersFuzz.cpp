@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -22,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     CTagDocument doc;
     doc.LoadFromText(text);
+    // The tags indexed at load time are the tags the line rules give.
     for (size_t i = 0; i < doc.LineCount(); ++i) {
-        (void)doc.LineTag(i);
+        if (doc.LineTag(i) != CTagDocument::TagOf(doc.Line(i)))
+            std::abort();
         (void)doc.LineText(i);
     }
 
