@@ -176,27 +176,30 @@ int32_t CTagDocument::TagId(std::string_view tag) const
     return entry - 1;
 }
 
-int64_t CTagDocument::NextLineWithTag(int32_t tagId, int64_t from) const
+int64_t CTagDocument::NextLineWithTag(int32_t tagId, int64_t from, int64_t last) const
 {
     if (tagId < 0)
         return -1;
     if (from < 0)
         from = 0;
-    // The line sought is usually a few lines on (a child right after its element's line), so
-    // look at the next few lines' tags before searching the tag's whole list.
-    constexpr int64_t kNear = 8;
     const int64_t count = static_cast<int64_t>(m_lineTag.size());
-    const int64_t nearEnd = std::min(count, from + kNear);
+    const int64_t end = (last >= 0 && last < count) ? last + 1 : count;
+    // The line sought is usually near (a child a few lines after its element, a closing line a
+    // few dozen lines on): look through the next lines' tags, which lie side by side, before
+    // searching the tag's whole list.
+    constexpr int64_t kNear = 64;
+    const int64_t nearEnd = std::min(end, from + kNear);
     for (int64_t line = from; line < nearEnd; ++line)
         if (m_lineTag[static_cast<size_t>(line)] == tagId)
             return line;
-    if (nearEnd >= count)
+    if (nearEnd >= end)
         return -1;
-    from = nearEnd;
     const auto& lines = m_linesByTag[tagId];
-    auto it = std::lower_bound(lines.begin(), lines.end(), static_cast<uint64_t>(from),
+    auto it = std::lower_bound(lines.begin(), lines.end(), static_cast<uint64_t>(nearEnd),
                                [](uint32_t line, uint64_t value) { return line < value; });
-    return it == lines.end() ? -1 : static_cast<int64_t>(*it);
+    if (it == lines.end() || static_cast<int64_t>(*it) >= end)
+        return -1;
+    return static_cast<int64_t>(*it);
 }
 
 CTagNode::CTagNode(std::string tag, int64_t position)
@@ -234,21 +237,21 @@ bool CTagNode::FindNext(const CTagDocument& document, const CTagNode& parent)
     const CBounds& own = Ids(document);
     const CBounds& outer = parent.Bounds(document);
     const int64_t start = std::max(m_position, parent.m_position) + 1;
-    const int64_t match = document.NextLineWithTag(own.m_tagId, start);
-    if (match < 0)
-        return false;
     // The parent's element ends at its closing line. Once this cursor has moved past the
     // parent's line, a closing line before the start no longer counts, so look again from there.
     int64_t close = outer.m_closeLine;
     if (close >= 0 && close < start)
         close = document.NextLineWithTag(outer.m_closeId, start);
-    if (close >= 0 && close < match)
-        return false;
     // The parent's element also ends where the next element of the parent's tag opens. In a
     // well-formed file that line always comes after the parent's closing line; in a file whose
     // closing lines are missing it keeps each child with its own parent, so the elements read
     // stay linear in the size of the file instead of every parent collecting all later children.
-    if (outer.m_siblingLine >= 0 && outer.m_siblingLine < match)
+    int64_t end = close;
+    if (outer.m_siblingLine >= 0 && (end < 0 || outer.m_siblingLine < end))
+        end = outer.m_siblingLine;
+    // A line carrying this cursor's tag matches even where it would also end the parent.
+    const int64_t match = document.NextLineWithTag(own.m_tagId, start, end);
+    if (match < 0)
         return false;
     m_position = match;
     return true;
@@ -272,12 +275,8 @@ std::string_view CTagNode::ChildText(const CTagDocument& document, std::string_v
 std::string_view CTagNode::ChildText(const CTagDocument& document, const CTagName& childTag) const
 {
     const CBounds& own = Bounds(document);
-    const int64_t match = document.NextLineWithTag(childTag.Id(document), m_position + 1);
-    if (match < 0)
-        return {};
-    if (own.m_closeLine >= 0 && own.m_closeLine < match)
-        return {};
-    return document.LineText(static_cast<size_t>(match));
+    const int64_t match = document.NextLineWithTag(childTag.Id(document), m_position + 1, own.m_closeLine);
+    return match < 0 ? std::string_view() : document.LineText(static_cast<size_t>(match));
 }
 
 void CTagWriter::Indent()

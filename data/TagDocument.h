@@ -35,8 +35,9 @@ public:
 
     // Interned id of a tag, or -1 when no line carries it.
     int32_t TagId(std::string_view tag) const;
-    // First line at or after `from` carrying the tag `tagId`, or -1.
-    int64_t NextLineWithTag(int32_t tagId, int64_t from) const;
+    // First line at or after `from` carrying the tag `tagId`, or -1. With `last` not negative,
+    // lines after `last` are not looked at (-1 when the tag comes only after it).
+    int64_t NextLineWithTag(int32_t tagId, int64_t from, int64_t last = -1) const;
     // Changes whenever the lines change, so that cursors know when their cached ids are stale.
     uint64_t Serial() const { return m_serial; }
 
