@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <iostream>
 
 // Opens the calculator on the data directory. Start-up never fails: whatever the directory
@@ -14,6 +15,9 @@
 int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
 {
     QApplication app(argc, argv);
+    // Qt adopts the user's locale for the C library; the engine's numbers ("%3.1f", strtod)
+    // are written and read with a decimal point whatever the desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("veldras-calc"));
     QApplication::setDesktopFileName(QStringLiteral("veldras-calc"));
     QApplication::setWindowIcon(CCalcMainDlg::AppIcon());
