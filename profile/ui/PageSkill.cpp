@@ -1,21 +1,12 @@
 #include "PageSkill.h"
 
 #include "common/ui/GridWidget.h"
-#include "profile/AttributeShares.h"
+#include "profile/Tryout.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-QString ShareText(int percent)
-{
-    return percent < 0 ? QStringLiteral("-") : QString::number(percent);
-}
-
-} // namespace
 
 CPageSkill::CPageSkill(QWidget* parent)
     : QWidget(parent)
@@ -50,12 +41,8 @@ void CPageSkill::FillPage()
     for (int c = 0; c < 5; ++c)
         m_grid->SetColWidthTwips(c, widths[c]);
 
-    for (const CAttributeShare& share : StatBonusShares()) {
-        QStringList cells{QString::fromUtf8(share.m_skill.data(), static_cast<qsizetype>(share.m_skill.size()))};
-        for (int percent : share.m_percent)
-            cells << ShareText(percent);
-        m_grid->AddItem(cells.join(QLatin1Char('\t')));
-    }
+    for (const std::string& row : StatBonusRows())
+        m_grid->AddItem(QString::fromStdString(row));
 
     // Banded rows: columns 0 and 2 in one shade, column 1 in a darker one; columns 3 and 4
     // keep the grid's own background.
