@@ -1,6 +1,6 @@
 #include "Commands.h"
 
-#include "app/Order.h"
+#include "order/Order.h"
 #include "costing/Export.h"
 #include "costing/Report.h"
 #include "craft/Calculation.h"

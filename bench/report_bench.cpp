@@ -3,7 +3,7 @@
 // cost should grow linearly with the order.
 #include "GameDataGenerator.h"
 
-#include "app/Order.h"
+#include "order/Order.h"
 #include "costing/Export.h"
 #include "costing/Report.h"
 #include "data/Repository.h"

@@ -1,6 +1,6 @@
 #include "Report.h"
 
-#include "app/Order.h"
+#include "order/Order.h"
 #include "craft/Calculation.h"
 #include "data/Repository.h"
 #include "data/Saturating.h"

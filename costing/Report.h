@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PriceList.h"
+#include "data/PriceList.h"
 
 #include "data/Formula.h"
 

@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to every reader of the data files. Built as a libFuzzer target with
 // clang (-DVELDRAS_LIBFUZZER=ON), or as a stand-alone driver that mutates seed files for a fixed
 // number of rounds, which the test suite runs on every build.
-#include "app/Order.h"
-#include "app/VersionHistory.h"
-#include "costing/PriceList.h"
+#include "order/Order.h"
+#include "data/VersionHistory.h"
+#include "data/PriceList.h"
 #include "data/CraftFile.h"
 #include "data/Repository.h"
 #include "data/TagDocument.h"
-#include "profile/Profile.h"
+#include "data/Profile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "AttributeShares.h"
 
-#include "app/Order.h"
+#include "order/Order.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
 

@@ -1,6 +1,6 @@
 #include "AboutDlg.h"
 
-#include "app/VersionHistory.h"
+#include "data/VersionHistory.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/TextCodec.h"
 

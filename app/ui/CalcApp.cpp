@@ -1,5 +1,5 @@
 #include "app/Commands.h"
-#include "app/Order.h"
+#include "order/Order.h"
 #include "app/ui/CalcMainDlg.h"
 #include "app/ui/QtSettingsStore.h"
 #include "common/ui/UserPrompts.h"

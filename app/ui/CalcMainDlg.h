@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Order.h"
+#include "order/Order.h"
 #include "common/ui/CalcContext.h"
 #include "common/ui/ImageList.h"
 

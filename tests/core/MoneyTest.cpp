@@ -1,4 +1,4 @@
-#include "costing/Money.h"
+#include "data/Money.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CalcFixture.h"
 #include "TestUtil.h"
 
-#include "app/Order.h"
+#include "order/Order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "costing/PriceList.h"
+#include "data/PriceList.h"
 #include "data/Repository.h"
 #include "TestUtil.h"
 

@@ -1,4 +1,4 @@
-#include "profile/Profile.h"
+#include "data/Profile.h"
 #include "data/TagDocument.h"
 #include "TestUtil.h"
 

@@ -1,6 +1,6 @@
 #include "CalcFixture.h"
 
-#include "app/Order.h"
+#include "order/Order.h"
 #include "profile/Tryout.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/VersionHistory.h"
+#include "data/VersionHistory.h"
 #include "app/ui/AboutDlg.h"
 
 #include <QHeaderView>

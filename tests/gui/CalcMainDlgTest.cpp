@@ -1,6 +1,6 @@
 #include "ScriptedPrompts.h"
 
-#include "app/Order.h"
+#include "order/Order.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/CalcMainDlg.h"
 #include "costing/ui/PageCost.h"

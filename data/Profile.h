@@ -1,6 +1,6 @@
 #pragma once
 
-#include "costing/Money.h"
+#include "data/Money.h"
 
 #include <array>
 #include <string>
