@@ -2,6 +2,7 @@
 #include "order/Order.h"
 #include "app/ui/CalcMainDlg.h"
 #include "app/ui/QtSettingsStore.h"
+#include "common/ui/DialogUnits.h"
 #include "common/ui/UserPrompts.h"
 #include "data/Repository.h"
 
@@ -21,10 +22,8 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     QApplication::setApplicationName(QStringLiteral("veldras-calc"));
     QApplication::setDesktopFileName(QStringLiteral("veldras-calc"));
     QApplication::setWindowIcon(CCalcMainDlg::AppIcon());
-    // The windows are laid out for an 8-point interface font, whatever the desktop's size.
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    // The windows are laid out in dialog units of an 8-point interface font.
+    ApplyDesignFont();
 
     CQtSettingsStore store;
     CRepository repo;

@@ -1,3 +1,4 @@
+#include "CaptionsFit.h"
 #include "ScriptedPrompts.h"
 
 #include "order/Order.h"
@@ -106,6 +107,18 @@ class CalcMainDlgTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ApplyDesignFont(); }
+
+    // Each caption of the window fits its control in the font that draws it.
+    void captionsFitTheirControls()
+    {
+        Calc calc;
+        calc.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        const QStringList faults = CaptionsThatDoNotFit(calc.window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     void titleShowsTheLatestVersion_data()
     {
         QTest::addColumn<bool>("withHistory");
