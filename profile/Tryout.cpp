@@ -169,7 +169,8 @@ int32_t CTryoutCandidates::LineAtRow(int64_t row) const
     return e ? e->m_lineIndex : -1;
 }
 
-CTryoutCandidates TryoutCandidates(const COrder& order, const CRepository& repo, std::string_view kind)
+CTryoutCandidates TryoutCandidates(const COrder& order, const CRepository& repo, std::string_view kind,
+                                   int64_t maxRowsPerLine)
 {
     CTryoutCandidates out;
     std::string_view work; // one work record for the whole list
@@ -181,7 +182,7 @@ CTryoutCandidates TryoutCandidates(const COrder& order, const CRepository& repo,
         CTryoutCandidates::Entry e;
         e.m_lineIndex = static_cast<int32_t>(p);
         e.m_firstRow = out.m_rowCount;
-        e.m_count = line.m_orderQty;
+        e.m_count = std::min<int64_t>(line.m_orderQty, std::max<int64_t>(maxRowsPerLine, 1));
         e.m_techIcons.fill(kEmptySlotImage);
         size_t shown = 0;
         for (const std::string& name : line.m_techNames) {

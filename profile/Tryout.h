@@ -80,7 +80,10 @@ struct CTryoutCandidates
     int64_t FirstRowOfLine(int32_t lineIndex) const;
 };
 
-CTryoutCandidates TryoutCandidates(const COrder& order, const CRepository& repo, std::string_view kind);
+// A list view holds a row per item, so a window caps the identical rows of one line with
+// `maxRowsPerLine` (the rows beyond it would offer the same item again).
+CTryoutCandidates TryoutCandidates(const COrder& order, const CRepository& repo, std::string_view kind,
+                                   int64_t maxRowsPerLine = INT64_MAX);
 
 // A row of the bonus grids: skill (or bonus) name and the value text.
 struct CBonusRow

@@ -1,9 +1,303 @@
 #include "PageProfile.h"
 
+#include "BandedGrid.h"
+
 #include "common/ui/CalcContext.h"
+#include "common/ui/DialogUnits.h"
+#include "common/ui/GridWidget.h"
+#include "common/ui/TextCodec.h"
+#include "common/ui/UserPrompts.h"
+#include "data/Repository.h"
+#include "data/TextUtil.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+std::string ToPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// An edit box that takes digits only.
+QLineEdit* DigitEdit(QWidget* parent, const QString& name, const QString& accessibleName, const QRect& rect)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessibleName);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setGeometry(rect);
+    return edit;
+}
+
+QLabel* Label(QWidget* parent, const QString& text, const QRect& rect)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, const QString& name, const QRect& rect)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(rect);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString Number(int32_t value)
+{
+    return QString::number(value);
+}
+
+int32_t LeadingInt(const QLineEdit* edit)
+{
+    return ParseLeadingInt(edit->text().toStdString());
+}
+
+} // namespace
 
 CPageProfile::CPageProfile(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
 {
+    CreateSkillGroup();
+    CreateProfileGroup();
+    CreateCostingGroup();
+    SetTabOrder();
+}
+
+QString CPageProfile::CostingCaption(int row)
+{
+    if (row == 0)
+        return QStringLiteral("Initial Charge For Crafting");
+    if (row < kMoneyRows)
+        return QStringLiteral("Cost Per Tier %1 Item").arg(row);
+    return QStringLiteral("Percentage Markup");
+}
+
+void CPageProfile::CreateSkillGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Skill Matrix"), this);
+    group->setGeometry(DialogRect(4, 4, 240, 326));
+
+    m_grid = new CGridWidget(this);
+    m_grid->setObjectName(QStringLiteral("skillGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Skill Matrix"));
+    m_grid->setGeometry(DialogRect(10, 16, 228, 286));
+    m_grid->SetFormatString(QStringLiteral("<Skill|^Level"));
+    m_grid->SetColWidthTwips(0, 3000);
+    m_grid->SetColWidthTwips(1, 1675);
+    connect(m_grid, &CGridWidget::SelectionChanged, this, &CPageProfile::OnGridSelection);
+
+    m_skillLabel = Label(this, QStringLiteral("Skill"), DialogRect(10, 308, 100, 10));
+    m_skillLabel->setObjectName(QStringLiteral("skillLabel"));
+    m_levelEdit = DigitEdit(this, QStringLiteral("levelEdit"), QStringLiteral("Level"), DialogRect(112, 306, 60, 13));
+    m_setSkill = Button(this, QStringLiteral("Set"), QStringLiteral("setSkillButton"), DialogRect(178, 305, 54, 15));
+    connect(m_setSkill, &QPushButton::clicked, this, &CPageProfile::OnSetSkill);
+}
+
+void CPageProfile::CreateProfileGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Profile Information"), this);
+    group->setGeometry(DialogRect(250, 4, 250, 56));
+
+    auto* label = Label(this, QStringLiteral("Profile"), DialogRect(258, 20, 30, 10));
+    m_profileCombo = new QComboBox(this);
+    m_profileCombo->setObjectName(QStringLiteral("profileCombo"));
+    m_profileCombo->setAccessibleName(QStringLiteral("Profile"));
+    m_profileCombo->setGeometry(DialogRect(290, 18, 202, 14));
+    label->setBuddy(m_profileCombo);
+    connect(m_profileCombo, &QComboBox::currentIndexChanged, this, &CPageProfile::ShowSelectedProfile);
+
+    // "Load..." is shown for a later use and does nothing yet.
+    m_load = Button(this, QStringLiteral("Load..."), QStringLiteral("loadButton"), DialogRect(290, 38, 60, 15));
+    m_load->setEnabled(false);
+    m_saveAs = Button(this, QStringLiteral("Save As..."), QStringLiteral("saveAsButton"), DialogRect(356, 38, 60, 15));
+    connect(m_saveAs, &QPushButton::clicked, this, &CPageProfile::OnSaveAs);
+}
+
+void CPageProfile::CreateCostingGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Costing Model"), this);
+    group->setGeometry(DialogRect(250, 66, 250, 172));
+
+    for (int row = 0; row < kCostingRows; ++row) {
+        const int y = 82 + row * 18;
+        const QString caption = CostingCaption(row);
+        Label(this, caption, DialogRect(258, y + 2, 108, 10));
+        if (row < kMoneyRows) {
+            m_silver[row] = DigitEdit(this, QStringLiteral("silverEdit%1").arg(row), caption + QStringLiteral(" s"),
+                                      DialogRect(368, y, 40, 13));
+            Label(this, QStringLiteral("s"), DialogRect(410, y + 2, 8, 10));
+            m_copper[row] = DigitEdit(this, QStringLiteral("copperEdit%1").arg(row), caption + QStringLiteral(" c"),
+                                      DialogRect(420, y, 40, 13));
+            Label(this, QStringLiteral("c"), DialogRect(462, y + 2, 8, 10));
+        } else {
+            m_markup = DigitEdit(this, QStringLiteral("markupEdit"), caption, DialogRect(368, y, 40, 13));
+            Label(this, QStringLiteral("%"), DialogRect(410, y + 2, 8, 10));
+        }
+        // Every "Set" applies the whole group.
+        m_setCosting[row] = Button(this, QStringLiteral("Set"), QStringLiteral("setCostingButton%1").arg(row),
+                                   DialogRect(470, y - 1, 26, 15));
+        m_setCosting[row]->setAccessibleDescription(caption);
+        connect(m_setCosting[row], &QPushButton::clicked, this, &CPageProfile::OnSetCosting);
+    }
+}
+
+void CPageProfile::SetTabOrder()
+{
+    QList<QWidget*> order{m_grid, m_levelEdit, m_setSkill, m_profileCombo, m_load, m_saveAs};
+    for (int row = 0; row < kCostingRows; ++row) {
+        if (row < kMoneyRows)
+            order << m_silver[row] << m_copper[row];
+        else
+            order << m_markup;
+        order << m_setCosting[row];
+    }
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void CPageProfile::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_initialised)
+        InitPage();
+}
+
+void CPageProfile::InitPage()
+{
+    m_initialised = true;
+    const CRepository& repo = m_context.m_repo;
+    const std::string current = repo.CurrentProfileName();
+
+    // The list in its own order; the last entry of the current name is selected, the first
+    // entry when no profile carries that name.
+    int selected = 0;
+    {
+        const QSignalBlocker block(m_profileCombo);
+        m_profileCombo->clear();
+        const auto& profiles = repo.m_profiles.Profiles();
+        for (size_t i = 0; i < profiles.size(); ++i) {
+            const std::string& name = profiles[i].m_name;
+            m_profileCombo->addItem(DecodeDataText(name), QByteArray::fromStdString(name));
+            if (name == current)
+                selected = static_cast<int>(i);
+        }
+        m_profileCombo->setCurrentIndex(profiles.empty() ? -1 : selected);
+    }
+    ShowSelectedProfile();
+}
+
+void CPageProfile::ShowSelectedProfile()
+{
+    CRepository& repo = m_context.m_repo;
+    const int index = m_profileCombo->currentIndex();
+    const std::string name = index < 0 ? std::string()
+                                       : m_profileCombo->itemData(index).toByteArray().toStdString();
+    const CProfile profile = repo.m_profiles.FindProfile(name);
+    repo.m_settings.m_currentProfile = name;
+
+    for (int row = 0; row < kMoneyRows; ++row) {
+        m_silver[row]->setText(Number(profile.m_costing[row].m_silver));
+        m_copper[row]->setText(Number(profile.m_costing[row].m_copper));
+    }
+    m_markup->setText(Number(profile.m_markupPercent));
+
+    m_grid->SetRedraw(false);
+    m_grid->SetRows(1);
+    m_grid->SetFormatString(QStringLiteral("<Skill|^Level"));
+    m_grid->SetColWidthTwips(0, 3000);
+    m_grid->SetColWidthTwips(1, 1675);
+    m_rowSkills.clear();
+    for (const CSkillLevel& skill : profile.m_skills) {
+        m_grid->AddItem(DecodeDataText(skill.m_name) + QLatin1Char('\t') + Number(skill.m_level));
+        m_rowSkills.push_back(skill.m_name);
+    }
+    BandTwoColumnGrid(*m_grid);
+    if (m_grid->Rows() > 1) {
+        m_grid->SelectRange(1, 0, 1, 1);
+        OnGridSelection();
+    }
+    m_grid->SetRedraw(true);
+}
+
+void CPageProfile::OnGridSelection()
+{
+    const int row = m_grid->Row();
+    if (row < 1)
+        return;
+    m_skillLabel->setText(m_grid->TextMatrix(row, 0));
+    m_levelEdit->setText(m_grid->TextMatrix(row, 1));
+}
+
+void CPageProfile::OnSetSkill()
+{
+    const int row = m_grid->Row();
+    if (row < 1 || static_cast<size_t>(row) > m_rowSkills.size())
+        return;
+    // The cell shows the level as typed; the profile takes its number (an empty text is 0).
+    m_grid->SetTextMatrix(row, 1, m_levelEdit->text());
+    CRepository& repo = m_context.m_repo;
+    repo.m_profiles.SetSkillLevel(repo.CurrentProfileName(), m_rowSkills[static_cast<size_t>(row) - 1],
+                                  LeadingInt(m_levelEdit));
+}
+
+void CPageProfile::OnSetCosting()
+{
+    CRepository& repo = m_context.m_repo;
+    const std::string current = repo.CurrentProfileName();
+    CProfile profile = repo.m_profiles.FindProfile(current);
+    // The page shows silver and copper only; the gold and "m" parts stay as they were.
+    for (int row = 0; row < kMoneyRows; ++row) {
+        profile.m_costing[row].m_silver = LeadingInt(m_silver[row]);
+        profile.m_costing[row].m_copper = LeadingInt(m_copper[row]);
+    }
+    profile.m_markupPercent = LeadingInt(m_markup);
+    repo.m_profiles.StoreProfile(current, profile);
+}
+
+void CPageProfile::OnSaveAs()
+{
+    CRepository& repo = m_context.m_repo;
+    const QString path = m_context.m_prompts.GetSaveFileName(this, FromPath(repo.m_settings.m_profileDir),
+                                                             XmlFileFilter(), QStringLiteral("xml"));
+    if (path.isEmpty())
+        return;
+
+    // The profile is named after its file, extension included, like the profiles that ship
+    // with the program; values typed but not applied with "Set" are not part of it.
+    const QString title = QFileInfo(path).fileName();
+    CProfile profile = repo.m_profiles.FindProfile(repo.CurrentProfileName());
+    const std::string newName = EncodeDataText(title);
+    if (profile.m_name != newName) {
+        profile.m_name = newName;
+        repo.m_profiles.AddProfile(profile);
+        // The new profile joins the list; the current profile and the selection stay.
+        const QSignalBlocker block(m_profileCombo);
+        const int selected = m_profileCombo->currentIndex();
+        m_profileCombo->addItem(title, QByteArray::fromStdString(newName));
+        m_profileCombo->setCurrentIndex(selected);
+    }
+
+    // The file is written beside the target and renamed over it: a failure leaves any old
+    // file as it was, and the user learns that the profile was not saved.
+    if (!WriteProfileFile(ToPath(path), profile))
+        m_context.m_prompts.ShowMessage(
+            this, QStringLiteral("The profile could not be saved to %1").arg(QDir::toNativeSeparators(path)));
 }

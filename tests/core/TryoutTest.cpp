@@ -91,6 +91,13 @@ TEST(TryoutTest, CandidatesGiveOneRowPerOrderedItemOfTheSlotKind)
     const CTryoutCandidates heads = TryoutCandidates(order, repo, "Head");
     EXPECT_EQ(heads.m_rowCount, 2000000001);
     EXPECT_EQ(heads.LineAtRow(2000000000), 4);
+
+    // A window's cap on the identical rows of a line.
+    const CTryoutCandidates cappedHeads = TryoutCandidates(order, repo, "Head", 1000);
+    EXPECT_EQ(cappedHeads.m_rowCount, 1001);
+    EXPECT_EQ(cappedHeads.LineAtRow(1000), 4);
+    EXPECT_EQ(cappedHeads.LineAtRow(1001), -1);
+    EXPECT_EQ(TryoutCandidates(order, repo, "Ear", 2).m_rowCount, 3);
 }
 
 TEST(TryoutTest, ItemBonusesSumAsWholeNumbers)
