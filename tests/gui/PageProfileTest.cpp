@@ -1,0 +1,336 @@
+#include "CaptionsFit.h"
+#include "ScriptedPrompts.h"
+
+#include "common/ui/CalcContext.h"
+#include "common/ui/GridWidget.h"
+#include "common/ui/ImageList.h"
+#include "craft/Calculation.h"
+#include "data/Repository.h"
+#include "order/Order.h"
+#include "profile/ui/PageProfile.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/gui/profile");
+
+// The page on its own repository, order, settings and scripted prompts.
+struct Page
+{
+    explicit Page(const std::string& currentProfile = "", const QString& dataDir = kDataDir)
+    {
+        LoadRepository(repo, store, dataDir.toStdString());
+        if (!currentProfile.empty())
+            repo.m_settings.m_currentProfile = currentProfile;
+        page = std::make_unique<CPageProfile>(context);
+    }
+
+    void Show() const
+    {
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    }
+
+    template <typename T> T* Get(const QString& name) const
+    {
+        T* widget = page->findChild<T*>(name);
+        Q_ASSERT(widget);
+        return widget;
+    }
+    QLineEdit* Edit(const QString& name) const { return Get<QLineEdit>(name); }
+    void Click(const QString& name) const { QTest::mouseClick(Get<QPushButton>(name), Qt::LeftButton); }
+
+    QStringList GridRows() const
+    {
+        QStringList rows;
+        const CGridWidget& grid = *page->Grid();
+        for (int r = 1; r < grid.Rows(); ++r)
+            rows << grid.TextMatrix(r, 0) + QLatin1Char(' ') + grid.TextMatrix(r, 1);
+        return rows;
+    }
+    QStringList ComboItems() const
+    {
+        QStringList items;
+        for (int i = 0; i < page->ProfileCombo()->count(); ++i)
+            items << page->ProfileCombo()->itemText(i);
+        return items;
+    }
+    QStringList ProfileNames() const
+    {
+        QStringList names;
+        for (const CProfile& p : repo.m_profiles.Profiles())
+            names << QString::fromStdString(p.m_name);
+        return names;
+    }
+    QString Current() const { return QString::fromStdString(repo.CurrentProfileName()); }
+
+    CMemorySettingsStore store;
+    CRepository repo;
+    COrder order;
+    CScriptedPrompts prompts;
+    CImageList images;
+    CCalcContext context{repo, order, store, prompts, images};
+    std::unique_ptr<CPageProfile> page;
+};
+
+// The current skill level the Craft page's requirement line of "Iron Nail" shows.
+QString NailSkillLevel(const CRepository& repo)
+{
+    const CFormula* nail = repo.FindFormulaAnyCraft("Iron Nail");
+    Q_ASSERT(nail);
+    const std::vector<CResourceLine> lines = BuildResourceLines(repo, *nail, {});
+    return lines.empty() ? QString() : QString::fromStdString(lines.front().m_curSkill);
+}
+
+} // namespace
+
+class PageProfileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ApplyDesignFont(); }
+
+    void captionsFitAndEveryControlIsNamed()
+    {
+        Page p;
+        p.Show();
+        const QStringList faults = CaptionsThatDoNotFit(p.page.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+        for (QWidget* w : p.page->findChildren<QWidget*>()) {
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(p.page.get()) || w->parentWidget() != p.page.get())
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+        }
+        QCOMPARE(p.page->Grid()->accessibleName(), QStringLiteral("Skill Matrix"));
+        QVERIFY(!p.Get<QPushButton>(QStringLiteral("loadButton"))->isEnabled());
+        QVERIFY(p.Get<QPushButton>(QStringLiteral("saveAsButton"))->isEnabled());
+    }
+
+    // The page fills itself when first shown: the stored current profile is selected, and a
+    // name that no profile carries gives way to the first listed profile then.
+    void firstShowSelectsTheCurrentProfile_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("costing"); // "s c" of the charge and tiers 1 and 6, then the markup
+        QTest::newRow("known") << "Master.xml" << "Master.xml" << QStringList{"Metalworking 200"}
+                               << QStringList{"9 0", "0 0", "0 0", "30"};
+        QTest::newRow("unknown") << "Optimum.xml" << "Apprentice.xml"
+                                 << QStringList{"Metalworking 50", "Mining 20", "Metalworking 999"}
+                                 << QStringList{"5 10", "0 100", "3 0", "5"};
+    }
+    void firstShowSelectsTheCurrentProfile()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, current);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, costing);
+        Page p(stored.toStdString());
+        QCOMPARE(p.Current(), stored); // nothing changes before the page is shown
+        p.Show();
+        QCOMPARE(p.Current(), current);
+        QCOMPARE(p.ComboItems(), (QStringList{"Apprentice.xml", "Master.xml"}));
+        QCOMPARE(p.page->ProfileCombo()->currentText(), current);
+        QCOMPARE(p.GridRows(), rows);
+
+        const QStringList shown{p.Edit(QStringLiteral("silverEdit0"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit0"))->text(),
+                                p.Edit(QStringLiteral("silverEdit1"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit1"))->text(),
+                                p.Edit(QStringLiteral("silverEdit6"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit6"))->text(),
+                                p.Edit(QStringLiteral("markupEdit"))->text()};
+        QCOMPARE(shown, costing);
+
+        // The first skill is selected and shown below the grid; rows are banded.
+        const CGridWidget& grid = *p.page->Grid();
+        QCOMPARE(grid.Row(), 1);
+        QCOMPARE(grid.RowSel(), 1);
+        QCOMPARE(grid.ColSel(), 1);
+        QCOMPARE(p.Get<QLabel>(QStringLiteral("skillLabel"))->text(), QStringLiteral("Metalworking"));
+        QCOMPARE(p.Edit(QStringLiteral("levelEdit"))->text(), rows.front().section(' ', 1));
+        QCOMPARE(grid.CellBackColor(1, 0), ColorFromBgr(0xFFF0F0));
+        QCOMPARE(grid.CellBackColor(1, 1), ColorFromBgr(0xF8E8E8));
+        if (grid.Rows() > 2) {
+            QCOMPARE(grid.CellBackColor(2, 0), ColorFromBgr(0xF0F0F0));
+            QCOMPARE(grid.CellBackColor(2, 1), ColorFromBgr(0xE8E8E8));
+        }
+    }
+
+    void emptyProfileDirectoryShowsABlankProfile()
+    {
+        QTemporaryDir empty;
+        Page p("", empty.path());
+        p.Show();
+        QCOMPARE(p.page->ProfileCombo()->count(), 0);
+        QCOMPARE(p.Current(), QString());
+        QCOMPARE(p.page->Grid()->Rows(), 1);
+        QCOMPARE(p.Get<QLabel>(QStringLiteral("skillLabel"))->text(), QStringLiteral("Skill"));
+        for (const char* name : {"silverEdit0", "copperEdit3", "markupEdit"})
+            QCOMPARE(p.Edit(QString::fromLatin1(name))->text(), QStringLiteral("0"));
+    }
+
+    // The profile chosen here is the one the Craft page's requirement lines are worked out
+    // with (the Craft page asks the calculation for them with the current profile).
+    void chosenProfileDrivesTheCraftLines()
+    {
+        Page p("Optimum.xml");
+        QCOMPARE(NailSkillLevel(p.repo), QStringLiteral("0")); // unknown profile: level 0
+        p.Show();
+        QCOMPARE(NailSkillLevel(p.repo), QStringLiteral("50"));
+
+        QComboBox* combo = p.page->ProfileCombo();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(p.Current(), QStringLiteral("Master.xml"));
+        QCOMPARE(p.GridRows(), QStringList{"Metalworking 200"});
+        QCOMPARE(NailSkillLevel(p.repo), QStringLiteral("200"));
+
+        // A level set on the page reaches the lines too.
+        p.Edit(QStringLiteral("levelEdit"))->setText(QStringLiteral("120"));
+        p.Click(QStringLiteral("setSkillButton"));
+        QCOMPARE(NailSkillLevel(p.repo), QStringLiteral("120"));
+    }
+
+    void skillSetWritesTheCellAndTheFirstSkillOfItsName_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("level");
+        QTest::newRow("level") << 2 << "35" << "35" << 35;
+        QTest::newRow("empty") << 2 << "" << "" << 0;
+        QTest::newRow("duplicate name") << 3 << "75" << "75" << 75;
+        QTest::newRow("letters refused") << 2 << "4x2" << "42" << 42;
+    }
+    void skillSetWritesTheCellAndTheFirstSkillOfItsName()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        QFETCH(int, level);
+        Page p("Apprentice.xml");
+        p.Show();
+        CGridWidget& grid = *p.page->Grid();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row - 1, 0)).center());
+        QCOMPARE(p.Get<QLabel>(QStringLiteral("skillLabel"))->text(), grid.TextMatrix(row, 0));
+        QCOMPARE(p.Edit(QStringLiteral("levelEdit"))->text(), grid.TextMatrix(row, 1));
+
+        QLineEdit* edit = p.Edit(QStringLiteral("levelEdit"));
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        p.Click(QStringLiteral("setSkillButton"));
+        QCOMPARE(grid.TextMatrix(row, 1), cell);
+        const std::string skill = grid.TextMatrix(row, 0).toStdString();
+        // Lookups and "Set" take the first skill of a name.
+        QCOMPARE(p.repo.m_profiles.GetSkillLevel("Apprentice.xml", skill), level);
+        // Nothing is written to a file.
+        QCOMPARE(p.repo.m_profiles.FindProfile("Master.xml").m_skills.front().m_level, 200);
+    }
+
+    void costingSetAppliesTheWholeGroup_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("charge row") << "setCostingButton0";
+        QTest::newRow("tier 4 row") << "setCostingButton4";
+        QTest::newRow("markup row") << "setCostingButton7";
+    }
+    void costingSetAppliesTheWholeGroup()
+    {
+        QFETCH(QString, button);
+        Page p("Apprentice.xml");
+        p.Show();
+        p.Edit(QStringLiteral("silverEdit0"))->setText(QStringLiteral("7"));
+        p.Edit(QStringLiteral("copperEdit0"))->setText(QStringLiteral("8"));
+        p.Edit(QStringLiteral("copperEdit1"))->setText(QStringLiteral("1500"));
+        p.Edit(QStringLiteral("silverEdit6"))->setText(QString());
+        p.Edit(QStringLiteral("markupEdit"))->setText(QStringLiteral("12"));
+        QCOMPARE(p.repo.m_profiles.GetMarkupPercent("Apprentice.xml"), 5); // typed, not yet applied
+        p.Click(button);
+
+        const CProfile stored = p.repo.m_profiles.FindProfile("Apprentice.xml");
+        // The gold and "m" parts read from the file stay; silver and copper are stored as typed.
+        QCOMPARE(stored.m_costing[0].Format(), std::string("2g 7s 8c "));
+        QCOMPARE(stored.m_costing[1].m_copper, 1500);
+        QCOMPARE(stored.m_costing[1].m_silver, 0);
+        QCOMPARE(stored.m_costing[6].Format(), std::string("1m "));
+        QCOMPARE(stored.m_markupPercent, 12);
+        QCOMPARE(stored.m_skills.size(), size_t(3));
+    }
+
+    // "Save As..." names the profile after the file (with ".xml"); a new name joins the list
+    // while the current profile stays; a file that cannot be written is reported.
+    void saveAsWritesTheStoredProfile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("same name") << "Apprentice.xml" << true << QStringList{"Apprentice.xml", "Master.xml"};
+        QTest::newRow("new name") << "Smith.xml" << true << QStringList{"Apprentice.xml", "Master.xml", "Smith.xml"};
+        QTest::newRow("another profile's name")
+            << "Master.xml" << true << QStringList{"Apprentice.xml", "Master.xml", "Master.xml"};
+        QTest::newRow("folder not writable")
+            << "Smith.xml" << false << QStringList{"Apprentice.xml", "Master.xml", "Smith.xml"};
+    }
+    void saveAsWritesTheStoredProfile()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, writable);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        // A folder that does not exist cannot take the file, whoever runs the test.
+        const QString path = dir.filePath(writable ? file : QStringLiteral("missing/") + file);
+        Page p("Apprentice.xml");
+        p.Show();
+        p.Edit(QStringLiteral("markupEdit"))->setText(QStringLiteral("99")); // not applied with "Set"
+        p.prompts.m_paths << path;
+        p.Click(QStringLiteral("saveAsButton"));
+
+        QCOMPARE(p.prompts.m_dialogs.size(), 1);
+        QVERIFY(p.prompts.m_dialogs[0].m_save);
+        QCOMPARE(p.prompts.m_dialogs[0].m_dir, kDataDir + QStringLiteral("/Profiles"));
+        QCOMPARE(p.prompts.m_dialogs[0].m_suffix, QStringLiteral("xml"));
+        QCOMPARE(p.ProfileNames(), names);
+        QCOMPARE(p.ComboItems(), names);
+        QCOMPARE(p.Current(), QStringLiteral("Apprentice.xml"));
+        QCOMPARE(p.page->ProfileCombo()->currentText(), QStringLiteral("Apprentice.xml"));
+        // Lookups keep finding the first profile of a name.
+        QCOMPARE(p.repo.m_profiles.GetSkillLevel("Master.xml", "Metalworking"), 200);
+
+        if (writable) {
+            QVERIFY(p.prompts.m_messages.isEmpty());
+            CProfile back;
+            QVERIFY(ReadProfileFile(path.toStdString(), back));
+            CProfile expected = p.repo.m_profiles.FindProfile("Apprentice.xml");
+            expected.m_name = file.toStdString();
+            QCOMPARE(back, expected);
+            QCOMPARE(back.m_markupPercent, 5);
+        } else {
+            QCOMPARE(p.prompts.m_messages.size(), 1);
+            QVERIFY(p.prompts.m_messages[0].contains(QStringLiteral("Smith.xml")));
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+
+    void cancelledSaveAsChangesNothing()
+    {
+        Page p("Apprentice.xml");
+        p.Show();
+        p.Click(QStringLiteral("saveAsButton"));
+        QCOMPARE(p.ProfileNames(), (QStringList{"Apprentice.xml", "Master.xml"}));
+        QVERIFY(p.prompts.m_messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(PageProfileTest)
+#include "PageProfileTest.moc"
