@@ -103,11 +103,17 @@ void CPageProfile::CreateSkillGroup()
     m_grid->SetColWidthTwips(0, 3000);
     m_grid->SetColWidthTwips(1, 1675);
     connect(m_grid, &CGridWidget::SelectionChanged, this, &CPageProfile::OnGridSelection);
+    // The grid is as wide as its columns, and the group closes around it.
+    m_grid->resize(m_grid->PreferredWidth(), m_grid->height());
+    group->resize(m_grid->geometry().right() + DialogUnitsX(6) - group->x(), group->height());
 
     m_skillLabel = Label(this, QStringLiteral("Skill"), DialogRect(10, 308, 100, 10));
     m_skillLabel->setObjectName(QStringLiteral("skillLabel"));
     m_levelEdit = DigitEdit(this, QStringLiteral("levelEdit"), QStringLiteral("Level"), DialogRect(112, 306, 60, 13));
     m_setSkill = Button(this, QStringLiteral("Set"), QStringLiteral("setSkillButton"), DialogRect(178, 305, 54, 15));
+    // "Set" ends where the grid ends, the level edit beside it.
+    m_setSkill->move(m_grid->geometry().right() + 1 - m_setSkill->width(), m_setSkill->y());
+    m_levelEdit->move(m_setSkill->x() - DialogUnitsX(4) - m_levelEdit->width(), m_levelEdit->y());
     connect(m_setSkill, &QPushButton::clicked, this, &CPageProfile::OnSetSkill);
 }
 
@@ -134,7 +140,7 @@ void CPageProfile::CreateProfileGroup()
 void CPageProfile::CreateCostingGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("Costing Model"), this);
-    group->setGeometry(DialogRect(250, 66, 250, 172));
+    group->setGeometry(DialogRect(250, 66, 250, 160));
 
     for (int row = 0; row < kCostingRows; ++row) {
         const int y = 82 + row * 18;

@@ -256,7 +256,7 @@ void CPageTryout::CreateControls()
     m_itemGrid = new CGridWidget(this);
     m_itemGrid->setObjectName(QStringLiteral("itemGrid"));
     m_itemGrid->setAccessibleName(QStringLiteral("Item Bonuses"));
-    m_itemGrid->setGeometry(DialogRect(4, 142, 162, 100));
+    m_itemGrid->setGeometry(DialogRect(4, 142, 162, 134));
     m_itemGrid->SetFormatString(QStringLiteral("<Bonus|^Value"));
     m_itemGrid->SetRows(2);
     m_itemGrid->SetColWidthTwips(0, 2600);
@@ -309,10 +309,10 @@ void CPageTryout::CreateControls()
     m_totalsGrid = new CGridWidget(this);
     m_totalsGrid->setObjectName(QStringLiteral("totalsGrid"));
     m_totalsGrid->setAccessibleName(QStringLiteral("Totals"));
-    m_totalsGrid->setGeometry(DialogRect(332, 16, 168, 226));
+    m_totalsGrid->setGeometry(DialogRect(332, 16, 168, 260));
 
     auto* group = new QGroupBox(QStringLiteral("Instructions"), this);
-    group->setGeometry(DialogRect(4, 246, 496, 84));
+    group->setGeometry(DialogRect(4, 282, 496, 48));
     m_instructions = new QLabel(InstructionsText(), group);
     m_instructions->setObjectName(QStringLiteral("instructions"));
     m_instructions->setWordWrap(true);
