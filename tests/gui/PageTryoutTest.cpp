@@ -200,6 +200,18 @@ private slots:
         QCOMPARE(p.page->ItemGrid()->TextMatrix(0, 0), QStringLiteral("Skill"));
     }
 
+    // A line of a huge quantity is offered a bounded number of times, so the list stays usable.
+    void hugeQuantitiesAreListedABoundedNumberOfTimes()
+    {
+        Page p;
+        p.Order("Gold Band", 2000000000);
+        p.Show();
+        p.ClickSlot("Left Finger");
+        QCOMPARE(p.page->CandidateList()->model()->rowCount(), 1 + int(CPageTryout::kMaxCandidateRowsPerLine));
+        p.ClickCandidate(1000);
+        QCOMPARE(p.Slot("Left Finger")->ItemIcon(), 140);
+    }
+
     void slotKindIsMatchedAsASubstring_data()
     {
         QTest::addColumn<QString>("slot");
