@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -40,7 +41,18 @@ QString Latin1(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Lays out `widget` and everything in it now, from the outside in, so that the controls have
+// their sizes even while the page waits hidden behind another tab.
+void ActivateLayouts(QWidget* widget)
+{
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        ActivateLayouts(child);
+}
+
 const int kWidthsTwips[] = {4000, 2125, 1525};
+const QSize kPageSize(756, 548);
 
 } // namespace
 
@@ -53,6 +65,9 @@ CPageCost::CPageCost(CCalcContext& context, QWidget* parent)
         box->setChecked(true);
     m_filter->setCurrentIndex(static_cast<int>(EFilterPreset::NoFilter));
     FillCostGrid();
+    // The page's size in the sheet until the sheet gives it its own.
+    resize(kPageSize);
+    ActivateLayouts(this);
 }
 
 void CPageCost::CreateControls()

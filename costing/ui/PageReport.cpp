@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -81,6 +82,16 @@ void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, 5>
         emit model.dataChanged(model.index(0, 0), model.index(rows - 1, 4));
 }
 
+// Lays out `widget` and everything in it now, from the outside in, so that the controls have
+// their sizes even while the page waits hidden behind another tab.
+void ActivateLayouts(QWidget* widget)
+{
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        ActivateLayouts(child);
+}
+
 QGroupBox* NewGroup(const QString& title, QWidget* parent)
 {
     auto* group = new QGroupBox(title, parent);
@@ -108,6 +119,7 @@ CPageReport::CPageReport(CCalcContext& context, QWidget* parent)
     m_addMarkup->setChecked(m_context.m_repo.m_addMarkup);
     m_initialised = true;
     RebuildReport();
+    ActivateLayouts(this);
 }
 
 void CPageReport::CreateControls()
