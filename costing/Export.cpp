@@ -191,3 +191,27 @@ bool ExportHtml(const std::string& path, const CReportModel& report)
 {
     return AtomicWriteFile(path, FormatHtml(report));
 }
+
+std::vector<std::string> ShoppingListLines(const CReportModel& report)
+{
+    // An ingredient row's name cell is the ingredient's name inside "  -->(" and ")".
+    constexpr std::string_view kIngredientOpen = "  -->(";
+    std::vector<std::string> lines;
+    lines.reserve(report.m_resources.m_rows.size());
+    for (const CReportRow& row : report.m_resources.m_rows) {
+        std::string_view name = row.m_cells[0];
+        std::string line;
+        if (row.m_kind == EReportRowKind::SubResource) {
+            if (name.starts_with(kIngredientOpen))
+                name.remove_prefix(kIngredientOpen.size());
+            if (name.ends_with(')'))
+                name.remove_suffix(1);
+            line = "  ";
+        } else if (row.m_kind != EReportRowKind::Resource) {
+            continue;
+        }
+        line.append(row.m_cells[1]).append(" x ").append(name);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}

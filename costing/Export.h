@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The report written as it stands: a CSV file, or an HTML page for the browser. Each writer
 // builds the whole text first and then replaces the file atomically; false when the file could
@@ -14,6 +15,10 @@ bool ExportCsv(const std::string& path, const CReportModel& report);
 
 std::string FormatHtml(const CReportModel& report);
 bool ExportHtml(const std::string& path, const CReportModel& report);
+
+// The resources required as a shopping list: one "QTY x NAME" line per resource row, and each
+// ingredient of a subcomponent as "  QTY x NAME" under it. The total row is left out.
+std::vector<std::string> ShoppingListLines(const CReportModel& report);
 
 // A CSV field: unchanged, unless it holds a comma, a double quote, a CR or an LF; then it is
 // put in double quotes with every inner quote doubled.

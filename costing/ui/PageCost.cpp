@@ -1,9 +1,338 @@
 #include "PageCost.h"
 
 #include "common/ui/CalcContext.h"
+#include "common/ui/DialogUnits.h"
+#include "common/ui/GridWidget.h"
+#include "common/ui/TextCodec.h"
+#include "common/ui/UserPrompts.h"
+#include "costing/Report.h"
+#include "data/Repository.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+std::string ToPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString Latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Lays out `widget` and everything in it now, from the outside in, so that the controls have
+// their sizes even while the page waits hidden behind another tab.
+void ActivateLayouts(QWidget* widget)
+{
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        ActivateLayouts(child);
+}
+
+const int kWidthsTwips[] = {4000, 2125, 1525};
+const QSize kPageSize(756, 548);
+
+} // namespace
 
 CPageCost::CPageCost(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
 {
+    CreateControls();
+    for (QCheckBox* box : m_typeBoxes)
+        box->setChecked(true);
+    m_filter->setCurrentIndex(static_cast<int>(EFilterPreset::NoFilter));
+    FillCostGrid();
+    // The page's size in the sheet until the sheet gives it its own.
+    resize(kPageSize);
+    ActivateLayouts(this);
+}
+
+void CPageCost::CreateControls()
+{
+    // The file across the top, with its two commands.
+    auto* fileLabel = new QLabel(QStringLiteral("File"), this);
+    m_file = new QLineEdit(this);
+    m_file->setObjectName(QStringLiteral("file"));
+    m_file->setReadOnly(true);
+    m_file->setAccessibleName(QStringLiteral("File"));
+    fileLabel->setBuddy(m_file);
+    m_load = new QPushButton(QStringLiteral("Load..."), this);
+    m_saveAs = new QPushButton(QStringLiteral("Save As..."), this);
+    for (QPushButton* button : {m_load, m_saveAs})
+        button->setAutoDefault(false);
+    connect(m_load, &QPushButton::clicked, this, &CPageCost::OnLoad);
+    connect(m_saveAs, &QPushButton::clicked, this, &CPageCost::OnSaveAs);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(fileLabel);
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(m_load);
+    fileRow->addWidget(m_saveAs);
+
+    // The price list on the left.
+    m_grid = new CGridWidget(this);
+    m_grid->setObjectName(QStringLiteral("costGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Components"));
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->SetFormatString(QStringLiteral("<Resource|^Type|^Cost"));
+    for (int c = 0; c < 3; ++c)
+        m_grid->SetColWidthTwips(c, kWidthsTwips[c]);
+    m_grid->setFixedWidth(m_grid->PreferredWidth());
+    connect(m_grid, &CGridWidget::SelectionChanged, this, &CPageCost::ShowSelectedPrice);
+
+    // The filter and the price editors on the right.
+    const QMargins groupMargins(DialogUnitsX(4), DialogUnitsY(2), DialogUnitsX(4), DialogUnitsY(3));
+    auto* types = new QGroupBox(QStringLiteral("Filter"), this);
+    auto* typesLayout = new QVBoxLayout(types);
+    typesLayout->setContentsMargins(groupMargins);
+    typesLayout->setSpacing(DialogUnitsY(1));
+    m_filter = new QComboBox(types);
+    m_filter->setObjectName(QStringLiteral("filter"));
+    m_filter->setAccessibleName(QStringLiteral("Filter"));
+    for (std::string_view name : kFilterPresetNames)
+        m_filter->addItem(Latin1(name));
+    typesLayout->addWidget(m_filter);
+    for (size_t i = 0; i < m_typeBoxes.size(); ++i) {
+        m_typeBoxes[i] = new QCheckBox(Latin1(kComponentTypeCaptions[i]), types);
+        typesLayout->addWidget(m_typeBoxes[i]);
+        connect(m_typeBoxes[i], &QCheckBox::clicked, this, &CPageCost::OnTypeClicked);
+    }
+    connect(m_filter, &QComboBox::activated, this, &CPageCost::OnFilterChanged);
+
+    auto* price = new QGroupBox(QStringLiteral("Price"), this);
+    auto* priceLayout = new QGridLayout(price);
+    priceLayout->setContentsMargins(groupMargins);
+    priceLayout->setHorizontalSpacing(DialogUnitsX(2));
+    priceLayout->setVerticalSpacing(DialogUnitsY(2));
+    auto* nameLabel = new QLabel(QStringLiteral("Name"), price);
+    auto* typeLabel = new QLabel(QStringLiteral("Type"), price);
+    m_name = new QLabel(price);
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setAccessibleName(QStringLiteral("Name"));
+    m_type = new QLabel(price);
+    m_type->setObjectName(QStringLiteral("type"));
+    m_type->setAccessibleName(QStringLiteral("Type"));
+    for (QLabel* text : {m_name, m_type}) {
+        text->setTextFormat(Qt::PlainText);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text->setMinimumWidth(0);
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    priceLayout->addWidget(nameLabel, 0, 0);
+    priceLayout->addWidget(m_name, 0, 1, 1, 6);
+    priceLayout->addWidget(typeLabel, 1, 0);
+    priceLayout->addWidget(m_type, 1, 1, 1, 6);
+
+    // Gold, silver and copper: digits only, as many as a coin field holds.
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
+    const struct
+    {
+        QLineEdit** edit;
+        const char* unit;
+        const char* description;
+    } coins[] = {{&m_gold, "g", "Gold"}, {&m_silver, "s", "Silver"}, {&m_copper, "c", "Copper"}};
+    auto* coinRow = new QHBoxLayout;
+    coinRow->setSpacing(DialogUnitsX(2));
+    for (const auto& coin : coins) {
+        auto* edit = new QLineEdit(price);
+        edit->setObjectName(QString::fromLatin1(coin.description).toLower());
+        edit->setValidator(digits);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setAccessibleName(QString::fromLatin1(coin.unit));
+        edit->setAccessibleDescription(QString::fromLatin1(coin.description));
+        auto* unit = new QLabel(QString::fromLatin1(coin.unit), price);
+        unit->setBuddy(edit);
+        coinRow->addWidget(edit, 1);
+        coinRow->addWidget(unit);
+        *coin.edit = edit;
+    }
+    priceLayout->addLayout(coinRow, 2, 0, 1, 7);
+    m_set = new QPushButton(QStringLiteral("Set"), price);
+    m_set->setAutoDefault(false);
+    connect(m_set, &QPushButton::clicked, this, &CPageCost::OnSet);
+    priceLayout->addWidget(m_set, 3, 4, 1, 3);
+    priceLayout->setColumnStretch(1, 1);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(DialogUnitsY(3));
+    column->addWidget(types);
+    column->addWidget(price);
+    column->addStretch(1);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_grid);
+    body->addLayout(column, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->addLayout(fileRow);
+    page->addLayout(body, 1);
+
+    // Tab order: top left to bottom right.
+    QWidget* order[] = {m_file,          m_load,          m_saveAs,        m_grid,          m_filter,
+                        m_typeBoxes[0],  m_typeBoxes[1],  m_typeBoxes[2],  m_typeBoxes[3],  m_typeBoxes[4],
+                        m_typeBoxes[5],  m_typeBoxes[6],  m_typeBoxes[7],  m_typeBoxes[8],  m_typeBoxes[9],
+                        m_gold,          m_silver,        m_copper,        m_set};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void CPageCost::FillCostGrid()
+{
+    const CRepository& repo = m_context.m_repo;
+    m_file->setText(FromPath(repo.CurrentCostFile()));
+
+    setUpdatesEnabled(false);
+    m_grid->SetRows(1);
+    m_shown.clear();
+    const auto& entries = repo.m_priceList.Entries();
+    for (const CComponentPrice& entry : entries) {
+        const int type = ComponentTypeIndex(entry.m_type);
+        if (type >= 0 && m_typeBoxes[static_cast<size_t>(type)]->isChecked())
+            m_shown.push_back({entry.m_name, entry.m_type});
+    }
+    // The rows go into the model in one pass, the view told once.
+    const int rows = static_cast<int>(m_shown.size());
+    m_grid->SetRows(1 + rows);
+    CGridModel& model = *m_grid->GridModel();
+    int r = 0;
+    for (const CComponentPrice& entry : entries) {
+        const int type = ComponentTypeIndex(entry.m_type);
+        if (type < 0 || !m_typeBoxes[static_cast<size_t>(type)]->isChecked())
+            continue;
+        const bool odd = (r + 1) % 2 == 1; // grid rows count from 1 under the header
+        const QString texts[] = {DecodeDataText(entry.m_name), DecodeDataText(entry.m_type),
+                                 DecodeDataText(entry.m_cost.Format())};
+        const uint32_t backs[] = {odd ? 0xF0F0FFu : 0xF0F0F0u, odd ? 0xE8E8F8u : 0xE8E8E8u, odd ? 0xF0F0FFu : 0xF0F0F0u};
+        for (int c = 0; c < 3; ++c) {
+            CGridModel::Cell& cell = model.CellAt(r, c);
+            cell.m_text = texts[c];
+            cell.m_hasBack = true;
+            cell.m_back = ColorFromRgb(backs[c]).rgb();
+        }
+        ++r;
+    }
+    if (rows > 0) {
+        emit model.dataChanged(model.index(0, 0), model.index(rows - 1, 2));
+        m_grid->SelectRange(1, 0, 1, 2);
+        ShowSelectedPrice();
+    } else {
+        // Nothing is selected, so nothing is left in the editors for "Set" to seem to apply.
+        for (QLabel* text : {m_name, m_type})
+            text->clear();
+        for (QLineEdit* edit : {m_gold, m_silver, m_copper})
+            edit->clear();
+    }
+    setUpdatesEnabled(true);
+}
+
+void CPageCost::ShowSelectedPrice()
+{
+    const int r = m_grid->Row();
+    if (r <= 0)
+        return;
+    m_name->setText(m_grid->TextMatrix(r, 0));
+    m_type->setText(m_grid->TextMatrix(r, 1));
+    const CMoney cost = CMoney::FromText(m_grid->TextMatrix(r, 2).toStdString());
+    m_gold->setText(QString::number(cost.m_gold));
+    m_silver->setText(QString::number(cost.m_silver));
+    m_copper->setText(QString::number(cost.m_copper));
+}
+
+void CPageCost::OnSet()
+{
+    const int r = m_grid->Row();
+    if (r <= 0 || r > static_cast<int>(m_shown.size()))
+        return;
+    // The amount keeps its fields as typed: 1500 copper stays 1500c until arithmetic.
+    CMoney cost;
+    cost.m_gold = m_gold->text().toInt();
+    cost.m_silver = m_silver->text().toInt();
+    cost.m_copper = m_copper->text().toInt();
+    m_grid->SetTextMatrix(r, 2, QString::fromStdString(cost.Format()));
+    m_context.m_repo.m_priceList.SetComponentPrice(m_shown[static_cast<size_t>(r - 1)].m_name, cost);
+}
+
+QString CPageCost::CostDir() const
+{
+    return FromPath(m_context.m_repo.m_settings.m_costDir);
+}
+
+void CPageCost::OnLoad()
+{
+    const QString path = m_context.m_prompts.GetOpenFileName(this, CostDir(), XmlFileFilter(), QStringLiteral("xml"));
+    if (path.isEmpty())
+        return;
+    // The file is read aside first: a file that is not a price list leaves the current list,
+    // with any prices set but not yet saved, and the current file as they were.
+    CPriceList loaded;
+    if (loaded.Load(ToPath(path)) != CPriceList::LoadResult::Loaded) {
+        m_context.m_prompts.ShowMessage(this, QStringLiteral("File is not a valid Cost File"));
+        return;
+    }
+    CRepository& repo = m_context.m_repo;
+    repo.m_priceList = std::move(loaded);
+    repo.m_settings.m_currentCostFile = ToPath(path);
+    FillCostGrid();
+}
+
+void CPageCost::OnSaveAs()
+{
+    const QString path = m_context.m_prompts.GetSaveFileName(this, CostDir(), XmlFileFilter(), QStringLiteral("xml"));
+    if (path.isEmpty())
+        return;
+    // Only the rows on display are saved, with the prices they show.
+    std::vector<CComponentPrice> entries;
+    entries.reserve(m_shown.size());
+    for (size_t i = 0; i < m_shown.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        entries.push_back({m_shown[i].m_name, m_shown[i].m_type,
+                           CMoney::FromText(m_grid->TextMatrix(row, 2).toStdString())});
+    }
+    if (!SavePriceList(ToPath(path), entries))
+        m_context.m_prompts.ShowMessage(
+            this, QStringLiteral("The Cost File could not be saved to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void CPageCost::OnTypeClicked()
+{
+    m_filter->setCurrentIndex(static_cast<int>(EFilterPreset::Custom));
+    FillCostGrid();
+}
+
+void CPageCost::OnFilterChanged(int index)
+{
+    const auto preset = static_cast<EFilterPreset>(index);
+    if (preset == EFilterPreset::Custom)
+        return;
+    CTypeFilter current;
+    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
+        current[i] = m_typeBoxes[i]->isChecked();
+    const CTypeFilter boxes = ApplyFilterPreset(preset, current);
+    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
+        m_typeBoxes[i]->setChecked(boxes[i]);
+    FillCostGrid();
 }

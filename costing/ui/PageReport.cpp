@@ -1,14 +1,393 @@
 #include "PageReport.h"
 
 #include "common/ui/CalcContext.h"
+#include "common/ui/DialogUnits.h"
+#include "common/ui/GridWidget.h"
+#include "common/ui/TextCodec.h"
+#include "common/ui/UserPrompts.h"
+#include "costing/Export.h"
+#include "data/Repository.h"
+#include "order/Order.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kProductsFormat = QStringLiteral("<Products Requested|^Qty||^Base Cost|^Final Cost");
+const QString kResourcesFormat = QStringLiteral("<Resources Required|^Qty|^Efficiency|^Unit Cost|^Total Cost");
+
+// The grids' places, in pixels: both grids in one column below the view buttons.
+constexpr int kGridX = 6;
+constexpr int kGridTop = 52;
+constexpr int kGridWidth = 564;
+constexpr int kBothProductsHeight = 260;
+constexpr int kBothResourcesTop = 319;
+constexpr int kBothResourcesHeight = 182;
+constexpr int kSingleHeight = 450;
+
+std::string ToPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// Writes the whole table into the grid's model and tells the view once: no signal per row or
+// cell, so a report of thousands of rows fills at once.
+void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, 5>& widthsTwips,
+              const CReportTable& table)
+{
+    grid.SetRows(1);
+    grid.SetFormatString(format);
+    for (int c = 0; c < 5; ++c)
+        grid.SetColWidthTwips(c, widthsTwips[static_cast<size_t>(c)]);
+    const int rows = static_cast<int>(table.m_rows.size());
+    grid.SetRows(1 + rows);
+    CGridModel& model = *grid.GridModel();
+    for (int r = 0; r < rows; ++r) {
+        const CReportRow& row = table.m_rows[static_cast<size_t>(r)];
+        const CReportRowStyle style = table.Style(static_cast<size_t>(r));
+        for (int c = 0; c < 5; ++c) {
+            CGridModel::Cell& cell = model.CellAt(r, c);
+            cell.m_text = DecodeDataText(row.m_cells[static_cast<size_t>(c)]);
+            cell.m_hasBack = style.m_background.has_value();
+            cell.m_back = style.m_background ? ColorFromRgb(*style.m_background).rgb() : 0;
+            cell.m_hasFore = c == 0 && style.m_firstTextColour.has_value();
+            cell.m_fore = cell.m_hasFore ? ColorFromRgb(*style.m_firstTextColour).rgb() : 0;
+            cell.m_bold = style.m_bold;
+        }
+    }
+    if (rows > 0)
+        emit model.dataChanged(model.index(0, 0), model.index(rows - 1, 4));
+}
+
+// Lays out `widget` and everything in it now, from the outside in, so that the controls have
+// their sizes even while the page waits hidden behind another tab.
+void ActivateLayouts(QWidget* widget)
+{
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        ActivateLayouts(child);
+}
+
+QGroupBox* NewGroup(const QString& title, QWidget* parent)
+{
+    auto* group = new QGroupBox(title, parent);
+    return group;
+}
+
+} // namespace
 
 CPageReport::CPageReport(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
+    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
+    CreateControls();
+
+    // All types priced, no filter, both grids, HTML export, the flags as the repository holds them.
+    for (QCheckBox* box : m_typeBoxes)
+        box->setChecked(true);
+    m_filter->setCurrentIndex(static_cast<int>(EFilterPreset::NoFilter));
+    m_viewBoth->setChecked(true);
+    OnViewChanged();
+    m_format->setCurrentIndex(0);
+    m_addCharge->setChecked(m_context.m_repo.m_addCharge);
+    m_addCostPerItem->setChecked(m_context.m_repo.m_addCostPerItem);
+    m_addMarkup->setChecked(m_context.m_repo.m_addMarkup);
+    m_initialised = true;
+    RebuildReport();
+    ActivateLayouts(this);
+}
+
+void CPageReport::CreateControls()
+{
+    // View buttons across the top.
+    auto* view = NewGroup(QStringLiteral("View"), this);
+    view->setGeometry(kGridX, 0, kGridWidth, kGridTop - 4);
+    m_viewBoth = new QRadioButton(QStringLiteral("Order List and Resource List"), view);
+    m_viewProducts = new QRadioButton(QStringLiteral("Order List Only"), view);
+    m_viewResources = new QRadioButton(QStringLiteral("Resource List Only"), view);
+    auto* viewLayout = new QHBoxLayout(view);
+    viewLayout->setContentsMargins(DialogUnitsX(4), DialogUnitsY(1), DialogUnitsX(4), DialogUnitsY(1));
+    for (QRadioButton* radio : {m_viewBoth, m_viewProducts, m_viewResources}) {
+        viewLayout->addWidget(radio);
+        connect(radio, &QRadioButton::clicked, this, &CPageReport::OnViewChanged);
+    }
+    viewLayout->addStretch(1);
+
+    // The two grids, each named by its first column's header.
+    m_products = new CGridWidget(this);
+    m_products->setObjectName(QStringLiteral("productsGrid"));
+    m_products->setAccessibleName(QStringLiteral("Products Requested"));
+    m_resources = new CGridWidget(this);
+    m_resources->setObjectName(QStringLiteral("resourcesGrid"));
+    m_resources->setAccessibleName(QStringLiteral("Resources Required"));
+    m_resources->installEventFilter(this);
+    FillGrid(*m_products, kProductsFormat, kProductsWidths, {});
+    FillGrid(*m_resources, kResourcesFormat, kResourcesWidths, {});
+
+    // The options, the total and the export in a column right of the grids.
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("optionsColumn"));
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(DialogUnitsY(3));
+    const QMargins groupMargins(DialogUnitsX(4), DialogUnitsY(2), DialogUnitsX(4), DialogUnitsY(3));
+
+    auto* types = NewGroup(QStringLiteral("Filter"), column);
+    auto* typesLayout = new QVBoxLayout(types);
+    typesLayout->setContentsMargins(groupMargins);
+    typesLayout->setSpacing(DialogUnitsY(1));
+    m_filter = new QComboBox(types);
+    m_filter->setObjectName(QStringLiteral("filter"));
+    m_filter->setAccessibleName(QStringLiteral("Filter"));
+    for (std::string_view name : kFilterPresetNames)
+        m_filter->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    typesLayout->addWidget(m_filter);
+    for (size_t i = 0; i < m_typeBoxes.size(); ++i) {
+        const std::string_view caption = kComponentTypeCaptions[i];
+        m_typeBoxes[i] = new QCheckBox(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())), types);
+        typesLayout->addWidget(m_typeBoxes[i]);
+        connect(m_typeBoxes[i], &QCheckBox::clicked, this, &CPageReport::OnTypeClicked);
+    }
+    connect(m_filter, &QComboBox::activated, this, &CPageReport::OnFilterChanged);
+    columnLayout->addWidget(types);
+
+    auto* fixed = NewGroup(QStringLiteral("Fixed Prices"), column);
+    auto* fixedLayout = new QVBoxLayout(fixed);
+    fixedLayout->setContentsMargins(groupMargins);
+    fixedLayout->setSpacing(DialogUnitsY(1));
+    m_addCharge = new QCheckBox(QStringLiteral("Add Charge For Crafting"), fixed);
+    m_addCostPerItem = new QCheckBox(QStringLiteral("Add Cost Per Item"), fixed);
+    m_addMarkup = new QCheckBox(QStringLiteral("Add Percentage Markup"), fixed);
+    for (QCheckBox* box : {m_addCharge, m_addCostPerItem, m_addMarkup})
+        fixedLayout->addWidget(box);
+    CRepository& repo = m_context.m_repo;
+    connect(m_addCharge, &QCheckBox::clicked, this, [this, &repo](bool on) {
+        repo.m_addCharge = on;
+        RebuildReport();
+    });
+    connect(m_addCostPerItem, &QCheckBox::clicked, this, [this, &repo](bool on) {
+        repo.m_addCostPerItem = on;
+        RebuildReport();
+    });
+    connect(m_addMarkup, &QCheckBox::clicked, this, [this, &repo](bool on) {
+        repo.m_addMarkup = on;
+        RebuildReport();
+    });
+    columnLayout->addWidget(fixed);
+
+    auto* totalGroup = NewGroup(QStringLiteral("Total Cost"), column);
+    auto* totalLayout = new QVBoxLayout(totalGroup);
+    totalLayout->setContentsMargins(groupMargins);
+    m_total = new QLabel(totalGroup);
+    m_total->setObjectName(QStringLiteral("total"));
+    m_total->setAccessibleName(QStringLiteral("Total Cost"));
+    m_total->setTextFormat(Qt::PlainText);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont bold = m_total->font();
+    bold.setBold(true);
+    m_total->setFont(bold);
+    m_total->setMinimumHeight(m_total->fontMetrics().height());
+    totalLayout->addWidget(m_total);
+    columnLayout->addWidget(totalGroup);
+
+    auto* exportGroup = NewGroup(QStringLiteral("Export"), column);
+    auto* exportLayout = new QGridLayout(exportGroup);
+    exportLayout->setContentsMargins(groupMargins);
+    exportLayout->setHorizontalSpacing(DialogUnitsX(3));
+    exportLayout->setVerticalSpacing(DialogUnitsY(2));
+    m_format = new QComboBox(exportGroup);
+    m_format->setObjectName(QStringLiteral("exportFormat"));
+    m_format->setAccessibleName(QStringLiteral("Export"));
+    m_format->addItems({QStringLiteral("HTML"), QStringLiteral("CSV")});
+    m_export = new QPushButton(QStringLiteral("Export..."), exportGroup);
+    m_copy = new QPushButton(QStringLiteral("Copy"), exportGroup);
+    m_copy->setToolTip(QStringLiteral("Copy the resources required as a shopping list"));
+    for (QPushButton* button : {m_export, m_copy})
+        button->setAutoDefault(false);
+    exportLayout->addWidget(m_format, 0, 0, 1, 2);
+    exportLayout->addWidget(m_export, 1, 0);
+    exportLayout->addWidget(m_copy, 1, 1);
+    connect(m_export, &QPushButton::clicked, this, &CPageReport::OnExport);
+    connect(m_copy, &QPushButton::clicked, this, &CPageReport::OnCopy);
+    columnLayout->addWidget(exportGroup);
+    columnLayout->addStretch(1);
+
+    // The grids take their twips widths, or more when a scroll bar needs room beside them.
+    m_gridWidth = std::max({kGridWidth, m_products->PreferredWidth(), m_resources->PreferredWidth()});
+    view->setFixedWidth(m_gridWidth);
+    const int columnX = kGridX + m_gridWidth + DialogUnitsX(4);
+    column->setGeometry(columnX, 0, DialogUnitsX(108), kGridTop + kSingleHeight);
+
+    // Tab order: top left to bottom right.
+    QWidget* order[] = {m_viewBoth, m_viewProducts, m_viewResources, m_products, m_resources, m_filter};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    QWidget* previous = m_filter;
+    for (QWidget* next : std::initializer_list<QWidget*>{m_typeBoxes[0], m_typeBoxes[1], m_typeBoxes[2], m_typeBoxes[3],
+                                                         m_typeBoxes[4], m_typeBoxes[5], m_typeBoxes[6], m_typeBoxes[7],
+                                                         m_typeBoxes[8], m_typeBoxes[9], m_addCharge, m_addCostPerItem,
+                                                         m_addMarkup, m_total, m_format, m_export, m_copy}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+CReportOptions CPageReport::Options() const
+{
+    CReportOptions options;
+    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
+        options.m_types[i] = m_typeBoxes[i]->isChecked();
+    return options;
 }
 
 void CPageReport::RebuildReport()
 {
-    // The page has no tables yet, so there is nothing to rebuild.
+    if (!m_initialised)
+        return;
+    m_report = ::RebuildReport(m_context.m_order, m_context.m_repo, Options());
+
+    setUpdatesEnabled(false);
+    FillGrid(*m_products, kProductsFormat, kProductsWidths, m_report.m_products);
+    FillGrid(*m_resources, kResourcesFormat, kResourcesWidths, m_report.m_resources);
+    m_products->SelectRange(1, 0, 1, 4);
+    m_total->setText(DecodeDataText(m_report.m_totalShown));
+    setUpdatesEnabled(true);
+}
+
+void CPageReport::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RebuildReport();
+}
+
+bool CPageReport::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+C in the resources grid copies the shopping list, not just the current cell.
+    if (watched == m_resources && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            if (event->type() == QEvent::KeyPress)
+                OnCopy();
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CPageReport::OnTypeClicked()
+{
+    m_filter->setCurrentIndex(static_cast<int>(EFilterPreset::Custom));
+    RebuildReport();
+}
+
+void CPageReport::OnFilterChanged(int index)
+{
+    const auto preset = static_cast<EFilterPreset>(index);
+    if (preset == EFilterPreset::Custom)
+        return;
+    const CTypeFilter boxes = ApplyFilterPreset(preset, Options().m_types);
+    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
+        m_typeBoxes[i]->setChecked(boxes[i]);
+    RebuildReport();
+}
+
+void CPageReport::OnViewChanged()
+{
+    const int width = m_gridWidth;
+    if (m_viewProducts->isChecked()) {
+        m_products->setGeometry(kGridX, kGridTop, width, kSingleHeight);
+        m_products->show();
+        m_resources->hide();
+    } else if (m_viewResources->isChecked()) {
+        m_resources->setGeometry(kGridX, kGridTop, width, kSingleHeight);
+        m_resources->show();
+        m_products->hide();
+    } else {
+        m_products->setGeometry(kGridX, kGridTop, width, kBothProductsHeight);
+        m_resources->setGeometry(kGridX, kBothResourcesTop, width, kBothResourcesHeight);
+        m_products->show();
+        m_resources->show();
+    }
+}
+
+void CPageReport::OnExport()
+{
+    if (m_format->currentText() == QLatin1String("HTML"))
+        ExportHtmlPage();
+    else
+        ExportCsvFile();
+}
+
+void CPageReport::ExportHtmlPage()
+{
+    // The page goes to the data directory's Tmp folder. An installed data directory is
+    // read-only for ordinary users; then the user's cache folder takes the page instead.
+    const auto tryWrite = [this](const QString& dir) -> QString {
+        if (dir.isEmpty() || !QDir().mkpath(dir))
+            return {};
+        const QString path = QDir(dir).filePath(QStringLiteral("order.html"));
+        return ExportHtml(ToPath(path), m_report) ? path : QString();
+    };
+    const QString tmpDir = FromPath(m_context.m_repo.m_settings.m_tmpDir);
+    QString written = tryWrite(tmpDir);
+    if (written.isEmpty())
+        written = tryWrite(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    if (written.isEmpty()) {
+        m_context.m_prompts.ShowMessage(
+            this, QStringLiteral("The report could not be written to %1")
+                      .arg(QDir::toNativeSeparators(QDir(tmpDir).filePath(QStringLiteral("order.html")))));
+        return;
+    }
+    m_openUrl(QUrl::fromLocalFile(written));
+}
+
+void CPageReport::ExportCsvFile()
+{
+    const QString path = m_context.m_prompts.GetSaveFileName(this, FromPath(m_context.m_repo.m_settings.m_orderDir),
+                                                             QStringLiteral("CSV Files (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    if (!ExportCsv(ToPath(path), m_report))
+        m_context.m_prompts.ShowMessage(
+            this, QStringLiteral("The report could not be written to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+QString CPageReport::ShoppingList() const
+{
+    QStringList lines;
+    for (const std::string& line : ShoppingListLines(m_report))
+        lines << DecodeDataText(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void CPageReport::OnCopy()
+{
+    QApplication::clipboard()->setText(ShoppingList());
 }
