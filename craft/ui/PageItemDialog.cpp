@@ -24,8 +24,7 @@
 
 namespace {
 
-// Where a tree item keeps the record it was made from (a CCraft or a CFormula), or for a row
-// of the applied list the technique name's bytes.
+// Where a row of the applied list keeps the technique name's bytes.
 constexpr int kRecordRole = Qt::UserRole + 1;
 
 constexpr int kTierCount = 6;
@@ -44,29 +43,66 @@ const struct
     {"Opt Skill", 52}, {"Cur Skill", 52},  {"Cost", 60},       {"Total", 80},
 };
 
-int Kind(const QTreeWidgetItem* item)
+// A tree item that keeps its text, icon, kind and record in members rather than as item data:
+// the Formulas tree holds tens of thousands of them, and this makes each one allocation. The
+// text is fixed at construction.
+class CRecordItem : public QTreeWidgetItem
 {
-    return item ? item->data(0, CPageItemDialog::kItemKindRole).toInt() : 0;
+public:
+    CRecordItem(QString text, const QIcon& icon, int kind, const void* record)
+        : QTreeWidgetItem(UserType), m_text(std::move(text)), m_icon(&icon), m_kind(kind), m_record(record)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return m_text;
+            case Qt::DecorationRole:
+                return *m_icon;
+            case CPageItemDialog::kItemKindRole:
+                return m_kind;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    int Kind() const { return m_kind; }
+    const void* Record() const { return m_record; }
+
+private:
+    QString m_text;
+    const QIcon* m_icon; // owned by the shared image list
+    int m_kind;
+    const void* m_record;
+};
+
+const CRecordItem* AsRecordItem(const QTreeWidgetItem* item)
+{
+    return item && item->type() == QTreeWidgetItem::UserType ? static_cast<const CRecordItem*>(item) : nullptr;
 }
 
-template <typename T>
-void SetRecord(QTreeWidgetItem* item, const T* record)
+int Kind(const QTreeWidgetItem* item)
 {
-    item->setData(0, kRecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
+    const CRecordItem* r = AsRecordItem(item);
+    return r ? r->Kind() : 0;
 }
 
 template <typename T>
 const T* Record(const QTreeWidgetItem* item)
 {
-    return item ? reinterpret_cast<const T*>(item->data(0, kRecordRole).value<quintptr>()) : nullptr;
+    const CRecordItem* r = AsRecordItem(item);
+    return r ? static_cast<const T*>(r->Record()) : nullptr;
 }
 
-QTreeWidgetItem* MakeItem(const QString& text, const QIcon& icon, int kind)
+QTreeWidgetItem* MakeItem(QString text, const QIcon& icon, int kind, const void* record = nullptr)
 {
-    auto* item = new QTreeWidgetItem(QStringList{text});
-    item->setIcon(0, icon);
-    item->setData(0, CPageItemDialog::kItemKindRole, kind);
-    return item;
+    return new CRecordItem(std::move(text), icon, kind, record);
 }
 
 // A name shown in a tree, with the key it sorts by.
@@ -268,6 +304,7 @@ void CPageItemDialog::FillFormulaTree()
     m_formulaItems.clear();
     m_findEntries.clear();
     m_findMatch.clear();
+    m_findHidden.clear();
     m_findText.clear();
     m_expandedBeforeFind.clear();
 
@@ -284,8 +321,7 @@ void CPageItemDialog::FillFormulaTree()
         if (craft.m_formulas.empty())
             continue;
 
-        QTreeWidgetItem* craftItem = MakeItem(DecodeDataText(craft.m_name), images.Icon(craft.m_icon), kCraftItem);
-        SetRecord(craftItem, &craft);
+        QTreeWidgetItem* craftItem = MakeItem(DecodeDataText(craft.m_name), images.Icon(craft.m_icon), kCraftItem, &craft);
         for (size_t t = 0; t < tiers.size(); ++t) {
             if (tiers[t].empty())
                 continue;
@@ -296,8 +332,8 @@ void CPageItemDialog::FillFormulaTree()
             QList<QTreeWidgetItem*> formulas;
             formulas.reserve(static_cast<qsizetype>(tiers[t].size()));
             for (CSortEntry<CFormula>& entry : tiers[t]) {
-                QTreeWidgetItem* item = MakeItem(entry.m_text, images.Icon(entry.m_record->m_icon), kFormulaItem);
-                SetRecord(item, entry.m_record);
+                QTreeWidgetItem* item =
+                    MakeItem(entry.m_text, images.Icon(entry.m_record->m_icon), kFormulaItem, entry.m_record);
                 formulas << item;
                 m_formulaItems.try_emplace(entry.m_record->m_name, item);
                 m_findEntries.push_back({item, tierItem, std::move(entry.m_text)});
@@ -308,6 +344,7 @@ void CPageItemDialog::FillFormulaTree()
     }
     m_formulaTree->addTopLevelItems(crafts);
     m_findMatch.assign(m_findEntries.size(), 1);
+    m_findHidden.assign(m_findEntries.size(), 0);
     m_formulaTree->setUpdatesEnabled(true);
 }
 
@@ -488,8 +525,8 @@ void CPageItemDialog::FillTechniqueTree(const CFormula& f)
                                         [&](const CTechnique& t) { return TechniqueFits(t, f, applied); });
         if (!offers)
             continue;
-        QTreeWidgetItem* item = MakeItem(DecodeDataText(group.m_name), m_context.m_images.Icon(kGroupImage), kGroupItem);
-        SetRecord(item, &group);
+        QTreeWidgetItem* item =
+            MakeItem(DecodeDataText(group.m_name), m_context.m_images.Icon(kGroupImage), kGroupItem, &group);
         item->addChild(MakeItem(kPlaceholderText, m_context.m_images.Icon(kPlaceholderImage), kPlaceholderItem));
         groups << item;
     }
@@ -524,8 +561,8 @@ void CPageItemDialog::FillTechniqueGroup(QTreeWidgetItem* groupItem)
     SortByText(entries);
     QList<QTreeWidgetItem*> children;
     for (CSortEntry<CTechnique>& entry : entries) {
-        QTreeWidgetItem* item = MakeItem(entry.m_text, m_context.m_images.Icon(entry.m_record->m_icon), kTechniqueItem);
-        SetRecord(item, entry.m_record);
+        QTreeWidgetItem* item =
+            MakeItem(entry.m_text, m_context.m_images.Icon(entry.m_record->m_icon), kTechniqueItem, entry.m_record);
         children << item;
     }
     groupItem->addChildren(children);
@@ -537,12 +574,16 @@ void CPageItemDialog::OnApply()
     const QTreeWidgetItem* selected = SelectedItem(m_techTree);
     if (!selected || !selected->parent() || Kind(selected) != kTechniqueItem)
         return;
+    if (const CTechnique* offered = Record<CTechnique>(selected))
+        ApplyTechnique(offered->m_name);
+}
+
+void CPageItemDialog::ApplyTechnique(const std::string& name)
+{
     const CFormula* f = SelectedFormula();
-    const CTechnique* offered = Record<CTechnique>(selected);
     CTechnique work;
-    if (!f || !offered || !m_context.m_repo.FindTechnique(offered->m_name, work))
+    if (!f || !m_context.m_repo.FindTechnique(name, work))
         return;
-    const std::string name = offered->m_name;
     QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(work.m_icon), kTechniqueItem);
     row->setData(0, kRecordRole, QByteArray::fromStdString(name));
     // Dyes lead the list; every other technique follows those applied before it.
@@ -591,11 +632,13 @@ void CPageItemDialog::SetFindText(const QString& text)
     m_formulaTree->setUpdatesEnabled(false);
 
     if (text.isEmpty()) {
-        for (size_t i = 0; i < m_findEntries.size(); ++i)
-            if (!m_findMatch[i]) {
+        for (size_t i = 0; i < m_findEntries.size(); ++i) {
+            if (m_findHidden[i]) {
                 m_findEntries[i].m_item->setHidden(false);
-                m_findMatch[i] = 1;
+                m_findHidden[i] = 0;
             }
+            m_findMatch[i] = 1;
+        }
         for (int c = 0; c < m_formulaTree->topLevelItemCount(); ++c) {
             QTreeWidgetItem* craft = m_formulaTree->topLevelItem(c);
             craft->setHidden(false);
@@ -630,35 +673,33 @@ void CPageItemDialog::SetFindText(const QString& text)
     // A longer text matches only names that the shorter one matched: those alone are checked.
     const bool narrowing = !m_findText.isEmpty() && text.contains(m_findText, Qt::CaseInsensitive);
     m_findText = text;
-    for (size_t i = 0; i < m_findEntries.size(); ++i) {
-        const bool was = m_findMatch[i] != 0;
-        const bool now = (narrowing && !was) ? false : m_findEntries[i].m_text.contains(text, Qt::CaseInsensitive);
-        if (now != was) {
-            m_findEntries[i].m_item->setHidden(!now);
-            m_findMatch[i] = now;
-        }
-    }
+    for (size_t i = 0; i < m_findEntries.size(); ++i)
+        m_findMatch[i] = (!narrowing || m_findMatch[i]) && m_findEntries[i].m_text.contains(text, Qt::CaseInsensitive);
 
-    // Tiers and crafts show while they hold a match, opened so that the matches are in view.
-    QTreeWidgetItem* tier = nullptr;
-    bool any = false;
-    const auto settleTier = [&] {
-        if (!tier)
-            return;
+    // A tier without a match is hidden as a whole; only the formulas of a tier that shows
+    // are hidden one by one, which keeps a keystroke cheap when few names match.
+    for (size_t first = 0; first < m_findEntries.size();) {
+        QTreeWidgetItem* tier = m_findEntries[first].m_tier;
+        size_t end = first;
+        bool any = false;
+        for (; end < m_findEntries.size() && m_findEntries[end].m_tier == tier; ++end)
+            any = any || m_findMatch[end];
         if (tier->isHidden() == any)
             tier->setHidden(!any);
-        if (any && !tier->isExpanded())
-            tier->setExpanded(true);
-    };
-    for (size_t i = 0; i < m_findEntries.size(); ++i) {
-        if (m_findEntries[i].m_tier != tier) {
-            settleTier();
-            tier = m_findEntries[i].m_tier;
-            any = false;
+        if (any) {
+            for (size_t i = first; i < end; ++i) {
+                const char hide = !m_findMatch[i];
+                if (m_findHidden[i] != hide) {
+                    m_findEntries[i].m_item->setHidden(hide);
+                    m_findHidden[i] = hide;
+                }
+            }
+            if (!tier->isExpanded())
+                tier->setExpanded(true);
         }
-        any = any || m_findMatch[i];
+        first = end;
     }
-    settleTier();
+    // Crafts show while one of their tiers does, opened so that the matches are in view.
     for (int c = 0; c < m_formulaTree->topLevelItemCount(); ++c) {
         QTreeWidgetItem* craft = m_formulaTree->topLevelItem(c);
         bool shown = false;

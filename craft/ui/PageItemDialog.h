@@ -58,6 +58,9 @@ public:
     void AddCraftItem();
     void CollapseAll();
     void OnApply();
+    // Applies the named technique to the selected formula, as "Apply" does for the technique
+    // selected in the Techniques Available tree.
+    void ApplyTechnique(const std::string& name);
     void OnRemove();
     void OnFilterButton();
     // Shows only the formulas whose name contains `text` (any case); empty shows them all.
@@ -119,8 +122,8 @@ private:
     // names of the repository's formulas, which do not move once loaded.
     std::unordered_map<std::string_view, QTreeWidgetItem*> m_formulaItems;
 
-    // The find field's state: every formula item with its shown name, and which of them
-    // match the current text.
+    // The find field's state: every formula item (in tree order) with its tier and shown name,
+    // which of them match the current text, and which are hidden one by one.
     struct CFindEntry
     {
         QTreeWidgetItem* m_item;
@@ -129,6 +132,7 @@ private:
     };
     std::vector<CFindEntry> m_findEntries;
     std::vector<char> m_findMatch;
+    std::vector<char> m_findHidden;
     QString m_findText;
     // Craft and tier items expanded before the find field was used, restored when it empties.
     std::vector<QTreeWidgetItem*> m_expandedBeforeFind;
