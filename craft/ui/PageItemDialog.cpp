@@ -246,6 +246,9 @@ void CPageItemDialog::CreateControls()
     m_descGrid->setGeometry(DialogRect(324, 17, 164, 188));
     m_descGrid->SetFixedRows(0);
     m_descGrid->setShowGrid(false);
+    // Values are wrapped well inside the value column, so a vertical scroll bar covers no text
+    // and needs no horizontal one beside it.
+    m_descGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_descGrid->setAccessibleName(descLabel->text());
 
     // The requirement list across the bottom.
