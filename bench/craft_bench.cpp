@@ -45,8 +45,8 @@ std::string DataDir()
     return dir;
 }
 
-// The formula item with the most resources, and the formula it stands for.
-QTreeWidgetItem* RichestFormulaItem(CPageItemDialog& page, const CRepository& repo)
+// A formula item of tier 3 or more with many resources (the first with six, else the richest).
+QTreeWidgetItem* RichestFormulaItem(CPageItemDialog& page)
 {
     QTreeWidgetItem* best = nullptr;
     size_t most = 0;
@@ -62,7 +62,6 @@ QTreeWidgetItem* RichestFormulaItem(CPageItemDialog& page, const CRepository& re
         if (most >= 6)
             break;
     }
-    Q_UNUSED(repo);
     return best;
 }
 
@@ -82,7 +81,7 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_page = m_window->CraftPage();
-        m_item = RichestFormulaItem(*m_page, m_repo);
+        m_item = RichestFormulaItem(*m_page);
         QVERIFY(m_item);
         m_page->FormulaTree()->setCurrentItem(m_item);
         qInfo("formulas %zu, techniques %zu; selected formula with %zu resources",
@@ -94,7 +93,7 @@ private slots:
         QBENCHMARK {
             m_page->FillFormulaTree();
         }
-        m_page->FormulaTree()->setCurrentItem(m_item = RichestFormulaItem(*m_page, m_repo));
+        m_page->FormulaTree()->setCurrentItem(m_item = RichestFormulaItem(*m_page));
     }
 
     // What a click on a formula does: the Description, the requirement list and the
