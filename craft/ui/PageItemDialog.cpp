@@ -1,15 +1,756 @@
 #include "PageItemDialog.h"
 
+#include "FormulaFilterDlg.h"
+
 #include "common/ui/CalcContext.h"
+#include "common/ui/DialogUnits.h"
+#include "common/ui/GridWidget.h"
+#include "common/ui/ImageList.h"
+#include "common/ui/TextCodec.h"
+#include "craft/Calculation.h"
+#include "craft/Description.h"
+#include "data/Repository.h"
+#include "order/Order.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Where a row of the applied list keeps the technique name's bytes.
+constexpr int kRecordRole = Qt::UserRole + 1;
+
+constexpr int kTierCount = 6;
+constexpr int kGroupImage = 1;
+constexpr int kTierImage = 1;
+constexpr int kPlaceholderImage = 0;
+const QString kPlaceholderText = QStringLiteral("#LOAD#");
+
+// Requirement list columns: caption and width in pixels.
+const struct
+{
+    const char* caption;
+    int width;
+} kRequirementColumns[] = {
+    {"Resource", 210}, {"Efficiency", 60}, {"Need", 54},      {"Skill Used", 100}, {"Min Skill", 52},
+    {"Opt Skill", 52}, {"Cur Skill", 52},  {"Cost", 60},       {"Total", 80},
+};
+
+// A tree item that keeps its text, icon, kind and record in members rather than as item data:
+// the Formulas tree holds tens of thousands of them, and this makes each one allocation. The
+// text is fixed at construction.
+class CRecordItem : public QTreeWidgetItem
+{
+public:
+    CRecordItem(QString text, const QIcon& icon, int kind, const void* record)
+        : QTreeWidgetItem(UserType), m_text(std::move(text)), m_icon(&icon), m_kind(kind), m_record(record)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return m_text;
+            case Qt::DecorationRole:
+                return *m_icon;
+            case CPageItemDialog::kItemKindRole:
+                return m_kind;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    int Kind() const { return m_kind; }
+    const void* Record() const { return m_record; }
+
+private:
+    QString m_text;
+    const QIcon* m_icon; // owned by the shared image list
+    int m_kind;
+    const void* m_record;
+};
+
+const CRecordItem* AsRecordItem(const QTreeWidgetItem* item)
+{
+    return item && item->type() == QTreeWidgetItem::UserType ? static_cast<const CRecordItem*>(item) : nullptr;
+}
+
+int Kind(const QTreeWidgetItem* item)
+{
+    const CRecordItem* r = AsRecordItem(item);
+    return r ? r->Kind() : 0;
+}
+
+template <typename T>
+const T* Record(const QTreeWidgetItem* item)
+{
+    const CRecordItem* r = AsRecordItem(item);
+    return r ? static_cast<const T*>(r->Record()) : nullptr;
+}
+
+QTreeWidgetItem* MakeItem(QString text, const QIcon& icon, int kind, const void* record = nullptr)
+{
+    return new CRecordItem(std::move(text), icon, kind, record);
+}
+
+// A name shown in a tree, with the key it sorts by.
+template <typename T>
+struct CSortEntry
+{
+    QString m_text;
+    QString m_key;
+    const T* m_record;
+};
+
+// Names sort without regard to case, the way a player reads a list; names differing only in
+// case keep a fixed order.
+template <typename T>
+void SortByText(std::vector<CSortEntry<T>>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const CSortEntry<T>& a, const CSortEntry<T>& b) {
+        if (a.m_key != b.m_key)
+            return a.m_key < b.m_key;
+        return a.m_text < b.m_text;
+    });
+}
+
+template <typename T>
+CSortEntry<T> SortEntry(const T& record)
+{
+    QString text = DecodeDataText(record.m_name);
+    QString key = text.toCaseFolded();
+    return {std::move(text), std::move(key), &record};
+}
+
+QTreeWidgetItem* SelectedItem(const QTreeWidget* tree)
+{
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
+} // namespace
 
 CPageItemDialog::CPageItemDialog(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
 {
+    CreateControls();
+    m_description = std::make_unique<CDescriptionModel>([this](std::string_view text) {
+        return m_measureList->fontMetrics().horizontalAdvance(DecodeDataText(text));
+    });
+    m_addButton->setEnabled(false);
+    FillFormulaTree();
+}
+
+CPageItemDialog::~CPageItemDialog() = default;
+
+void CPageItemDialog::CreateControls()
+{
+    const CImageList& images = m_context.m_images;
+    const QSize iconSize(CImageList::kImageSize, CImageList::kImageSize);
+
+    const auto label = [this](const QString& text, const QRect& rect) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(rect);
+        return l;
+    };
+    const auto button = [this](const QString& text, const char* name, const QRect& rect) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(rect);
+        // Enter presses the button that has the focus, as in a dialog; elsewhere on the page
+        // it presses "Add Craft Item".
+        b->setAutoDefault(true);
+        return b;
+    };
+
+    // The Formulas column: the label, the find field and the two buttons above the tree.
+    m_formulaLabel = label(QStringLiteral("Formulas"), DialogRect(4, 6, 40, 8));
+    m_findField = new QLineEdit(this);
+    m_findField->setObjectName(QStringLiteral("findField"));
+    m_findField->setGeometry(DialogRect(46, 4, 95, 12));
+    m_findField->setPlaceholderText(QStringLiteral("Find formula"));
+    m_findField->setAccessibleName(QStringLiteral("Find formula"));
+    m_findField->setClearButtonEnabled(true);
+    m_findField->installEventFilter(this);
+    connect(m_findField, &QLineEdit::textChanged, this, &CPageItemDialog::SetFindText);
+
+    m_filterButton = button(QStringLiteral("?"), "filterButton", DialogRect(143, 4, 14, 12));
+    m_filterButton->setToolTip(QStringLiteral("Select formulas to filter"));
+    m_filterButton->setAccessibleDescription(m_filterButton->toolTip());
+    connect(m_filterButton, &QPushButton::clicked, this, &CPageItemDialog::OnFilterButton);
+    m_collapseButton = button(QStringLiteral("^"), "collapseButton", DialogRect(157, 4, 14, 12));
+    m_collapseButton->setToolTip(QStringLiteral("Collapse all formulas"));
+    m_collapseButton->setAccessibleDescription(m_collapseButton->toolTip());
+    connect(m_collapseButton, &QPushButton::clicked, this, &CPageItemDialog::CollapseAll);
+
+    m_formulaTree = new QTreeWidget(this);
+    m_formulaTree->setObjectName(QStringLiteral("formulaTree"));
+    m_formulaTree->setGeometry(DialogRect(4, 16, 168, 191));
+    m_formulaTree->setHeaderHidden(true);
+    m_formulaTree->setUniformRowHeights(true);
+    m_formulaTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_formulaTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_formulaTree->setMouseTracking(true);
+    m_formulaTree->setIconSize(iconSize);
+    m_formulaTree->setAccessibleName(m_formulaLabel->text());
+    connect(m_formulaTree, &QTreeWidget::itemSelectionChanged, this, &CPageItemDialog::OnFormulaSelectionChanged);
+
+    // The Techniques column.
+    QLabel* techLabel = label(QStringLiteral("Techniques Available"), DialogRect(176, 6, 144, 8));
+    m_techTree = new QTreeWidget(this);
+    m_techTree->setObjectName(QStringLiteral("techniqueTree"));
+    m_techTree->setGeometry(DialogRect(176, 16, 144, 124));
+    m_techTree->setHeaderHidden(true);
+    m_techTree->setUniformRowHeights(true);
+    m_techTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_techTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_techTree->setIconSize(iconSize);
+    m_techTree->setAccessibleName(techLabel->text());
+    connect(m_techTree, &QTreeWidget::itemExpanded, this, &CPageItemDialog::OnTechniqueExpanded);
+
+    m_applyButton = button(QStringLiteral("Apply"), "applyButton", DialogRect(208, 144, 32, 12));
+    connect(m_applyButton, &QPushButton::clicked, this, &CPageItemDialog::OnApply);
+    m_removeButton = button(QStringLiteral("Remove"), "removeButton", DialogRect(260, 144, 32, 12));
+    connect(m_removeButton, &QPushButton::clicked, this, &CPageItemDialog::OnRemove);
+
+    QLabel* appliedLabel = label(QStringLiteral("Techniques Applied"), DialogRect(176, 162, 144, 8));
+    m_appliedList = new QTreeWidget(this);
+    m_appliedList->setObjectName(QStringLiteral("appliedList"));
+    m_appliedList->setGeometry(DialogRect(176, 172, 144, 33));
+    m_appliedList->setHeaderLabels({QStringLiteral("Tech")});
+    m_appliedList->setHeaderHidden(true);
+    m_appliedList->setRootIsDecorated(false);
+    m_appliedList->setUniformRowHeights(true);
+    m_appliedList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_appliedList->setIconSize(iconSize);
+    m_appliedList->setColumnWidth(0, 180);
+    m_appliedList->setAccessibleName(appliedLabel->text());
+
+    // The Description column.
+    QLabel* descLabel = label(QStringLiteral("Description"), DialogRect(324, 6, 164, 8));
+    m_descGrid = new CGridWidget(this);
+    m_descGrid->setObjectName(QStringLiteral("descriptionGrid"));
+    m_descGrid->setGeometry(DialogRect(324, 17, 164, 188));
+    m_descGrid->SetFixedRows(0);
+    m_descGrid->setShowGrid(false);
+    // Values are wrapped well inside the value column, so a vertical scroll bar covers no text
+    // and needs no horizontal one beside it.
+    m_descGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_descGrid->setAccessibleName(descLabel->text());
+
+    // The requirement list across the bottom.
+    m_requirementList = new QTreeWidget(this);
+    m_requirementList->setObjectName(QStringLiteral("requirementList"));
+    m_requirementList->setGeometry(DialogRect(4, 211, 484, 86));
+    m_requirementList->setRootIsDecorated(false);
+    m_requirementList->setUniformRowHeights(true);
+    m_requirementList->setItemsExpandable(false);
+    m_requirementList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_requirementList->setAccessibleName(QStringLiteral("Requirements"));
+    QStringList captions;
+    for (const auto& column : kRequirementColumns)
+        captions << QString::fromLatin1(column.caption);
+    m_requirementList->setHeaderLabels(captions);
+    QHeaderView* header = m_requirementList->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    for (int c = 0; c < captions.size(); ++c) {
+        m_requirementList->setColumnWidth(c, kRequirementColumns[c].width);
+        m_requirementList->headerItem()->setTextAlignment(c, c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    }
+
+    // Never shown: its font and column widths are what the Description's text is measured with.
+    m_measureList = new QTreeWidget(this);
+    m_measureList->setObjectName(QStringLiteral("measuringList"));
+    m_measureList->setGeometry(DialogRect(4, 296, 164, 12));
+    m_measureList->setHeaderLabels({QStringLiteral("Summary"), QString()});
+    m_measureList->setColumnWidth(0, kMeasureLabelWidth);
+    m_measureList->setColumnWidth(1, kMeasureValueWidth);
+    m_measureList->setFocusPolicy(Qt::NoFocus);
+    m_measureList->hide();
+
+    m_addButton = button(QStringLiteral("Add Craft Item"), "addCraftItemButton", DialogRect(432, 299, 54, 12));
+    m_addButton->setDefault(true);
+    connect(m_addButton, &QPushButton::clicked, this, &CPageItemDialog::AddCraftItem);
+
+    m_filterDlg = new CFormulaFilterDlg(images, this);
+
+    // Top left to bottom right, a column at a time.
+    const QWidget* order[] = {m_findField,     m_filterButton, m_collapseButton, m_formulaTree,
+                              m_techTree,      m_applyButton,  m_removeButton,   m_appliedList,
+                              m_descGrid,      m_requirementList, m_addButton};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Formulas tree
+
+void CPageItemDialog::FillFormulaTree()
+{
+    const CImageList& images = m_context.m_images;
+    m_formulaTree->setUpdatesEnabled(false);
+    m_formulaTree->clear();
+    m_formulaItems.clear();
+    m_findEntries.clear();
+    m_findMatch.clear();
+    m_findHidden.clear();
+    m_findText.clear();
+    m_expandedBeforeFind.clear();
+
+    QList<QTreeWidgetItem*> crafts;
+    // Tiers 1 to 6, then "Other Tiers" for formulas whose tier is outside that range.
+    std::array<std::vector<CSortEntry<CFormula>>, kTierCount + 1> tiers;
+    for (const CCraft& craft : m_context.m_repo.Crafts()) {
+        for (auto& tier : tiers)
+            tier.clear();
+        for (const CFormula& f : craft.m_formulas) {
+            const bool known = f.m_tier >= 1 && f.m_tier <= kTierCount;
+            tiers[known ? static_cast<size_t>(f.m_tier - 1) : kTierCount].push_back(SortEntry(f));
+        }
+        if (craft.m_formulas.empty())
+            continue;
+
+        QTreeWidgetItem* craftItem = MakeItem(DecodeDataText(craft.m_name), images.Icon(craft.m_icon), kCraftItem, &craft);
+        for (size_t t = 0; t < tiers.size(); ++t) {
+            if (tiers[t].empty())
+                continue;
+            const QString tierText = t < kTierCount ? QStringLiteral("Tier %1").arg(t + 1) : QStringLiteral("Other Tiers");
+            QTreeWidgetItem* tierItem = MakeItem(tierText, images.Icon(kTierImage), kTierItem);
+            craftItem->addChild(tierItem);
+            SortByText(tiers[t]);
+            QList<QTreeWidgetItem*> formulas;
+            formulas.reserve(static_cast<qsizetype>(tiers[t].size()));
+            for (CSortEntry<CFormula>& entry : tiers[t]) {
+                QTreeWidgetItem* item =
+                    MakeItem(entry.m_text, images.Icon(entry.m_record->m_icon), kFormulaItem, entry.m_record);
+                formulas << item;
+                m_formulaItems.try_emplace(entry.m_record->m_name, item);
+                m_findEntries.push_back({item, tierItem, std::move(entry.m_text)});
+            }
+            tierItem->addChildren(formulas);
+        }
+        crafts << craftItem;
+    }
+    m_formulaTree->addTopLevelItems(crafts);
+    m_findMatch.assign(m_findEntries.size(), 1);
+    m_findHidden.assign(m_findEntries.size(), 0);
+    m_formulaTree->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* CPageItemDialog::SelectedFormulaItem() const
+{
+    QTreeWidgetItem* item = SelectedItem(m_formulaTree);
+    return Kind(item) == kFormulaItem ? item : nullptr;
+}
+
+const CFormula* CPageItemDialog::ResolveFormulaItem(const QTreeWidgetItem* item) const
+{
+    if (Kind(item) != kFormulaItem || !item->parent() || !item->parent()->parent())
+        return nullptr;
+    const CFormula* formula = Record<CFormula>(item);
+    const CCraft* craft = Record<CCraft>(item->parent()->parent());
+    if (!formula || !craft)
+        return nullptr;
+    // By name, as the order and the command line look formulas up: the last of that name in
+    // the crafts of that name.
+    return m_context.m_repo.FindFormula(craft->m_name, formula->m_name);
+}
+
+const CFormula* CPageItemDialog::SelectedFormula() const
+{
+    return ResolveFormulaItem(SelectedFormulaItem());
+}
+
+std::vector<std::string> CPageItemDialog::AppliedNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(m_appliedList->topLevelItemCount()));
+    for (int i = 0; i < m_appliedList->topLevelItemCount(); ++i)
+        names.push_back(m_appliedList->topLevelItem(i)->data(0, kRecordRole).toByteArray().toStdString());
+    return names;
+}
+
+void CPageItemDialog::OnFormulaSelectionChanged()
+{
+    m_formulaShown = true;
+    if (const CFormula* f = SelectedFormula()) {
+        if (!m_selectingFormula) {
+            m_appliedList->clear();
+            ShowFormula(*f);
+            FillTechniqueTree(*f);
+        }
+        m_addButton->setEnabled(true);
+        return;
+    }
+    ClearFormulaControls();
+}
+
+void CPageItemDialog::ClearFormulaControls()
+{
+    // The Description keeps the last formula's rows.
+    m_appliedList->clear();
+    m_techTree->clear();
+    m_requirementList->clear();
+    m_measureList->clear();
+    m_addButton->setEnabled(false);
+}
+
+void CPageItemDialog::CollapseAll()
+{
+    m_formulaTree->collapseAll();
+}
+
+void CPageItemDialog::OnFilterButton()
+{
+    // The dialog's check marks have no reader: the page stays as it is however it closes.
+    m_filterDlg->exec();
 }
 
 void CPageItemDialog::SelectFormula(const COrderLine& line)
 {
-    // The page has no Formulas tree yet, so there is nothing to select.
-    Q_UNUSED(line);
+    const auto it = m_formulaItems.find(line.m_name);
+    if (it == m_formulaItems.end())
+        return;
+    QTreeWidgetItem* item = it->second;
+    // A formula hidden by the find field is shown again with the whole tree.
+    if (item->isHidden() || item->parent()->isHidden() || item->parent()->parent()->isHidden())
+        ClearFind();
+
+    m_selectingFormula = true;
+    m_formulaTree->setCurrentItem(item);
+    m_formulaTree->scrollToItem(item);
+    m_selectingFormula = false;
+
+    m_appliedList->clear();
+    CTechnique work;
+    for (const std::string& name : line.m_techNames) {
+        if (!m_context.m_repo.FindTechnique(name, work))
+            continue;
+        QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(work.m_icon), kTechniqueItem);
+        row->setData(0, kRecordRole, QByteArray::fromStdString(name));
+        m_appliedList->addTopLevelItem(row);
+    }
+    ShowFormula(line);
+    FillTechniqueTree(line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Description and requirements
+
+void CPageItemDialog::ShowFormula(const CFormula& f)
+{
+    const CRepository& repo = m_context.m_repo;
+    setUpdatesEnabled(false);
+    const std::vector<std::string> names = AppliedNames();
+    const int32_t adj = TotalSkillAdjust(repo, names);
+
+    m_measureList->clear();
+    m_description->BuildDescription(repo, f, names, adj);
+    RenderDescription();
+
+    m_requirementList->clear();
+    QList<QTreeWidgetItem*> rows;
+    for (const CResourceLine& line : BuildResourceLines(repo, f, names)) {
+        auto* row = new QTreeWidgetItem;
+        int c = 0;
+        for (const std::string* text : line.Texts()) {
+            row->setText(c, DecodeDataText(*text));
+            row->setTextAlignment(c, c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+            ++c;
+        }
+        rows << row;
+    }
+    m_requirementList->addTopLevelItems(rows);
+    setUpdatesEnabled(true);
+}
+
+void CPageItemDialog::RenderDescription()
+{
+    CGridWidget& grid = *m_descGrid;
+    grid.SetRedraw(false);
+    grid.SetRows(0);
+    grid.SetFormatString(QStringLiteral(">Col1|<Col2"));
+    grid.SetColWidthTwips(0, kDescriptionLabelTwips);
+    grid.SetColWidthTwips(1, kDescriptionValueTwips);
+    grid.SetColAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    grid.SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+
+    int row = 0;
+    for (const CDescriptionRow& r : m_description->Rows()) {
+        grid.AddItem(DecodeDataText(r.m_label) + QLatin1Char('\t') + DecodeDataText(r.m_value), row);
+        const CDescriptionRowStyle style = DescriptionRowStyle(r.m_style);
+        const CDescriptionCellStyle* cells[] = {&style.m_label, &style.m_value};
+        for (int c = 0; c < 2; ++c) {
+            const CDescriptionCellStyle& cell = *cells[c];
+            if (cell.m_background)
+                grid.SetCellBackColor(row, c, ColorFromRgb(*cell.m_background));
+            if (cell.m_textColour)
+                grid.SetCellForeColor(row, c, ColorFromRgb(*cell.m_textColour));
+            if (cell.m_bold)
+                grid.SetCellBold(row, c, true);
+        }
+        if (style.m_merged) {
+            grid.SetRowMerged(row, true);
+            grid.SetCellAlignment(row, 0, Qt::AlignCenter);
+            grid.SetCellAlignment(row, 1, Qt::AlignCenter);
+        }
+        ++row;
+    }
+    grid.SetRedraw(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Techniques
+
+void CPageItemDialog::FillTechniqueTree(const CFormula& f)
+{
+    const CRepository& repo = m_context.m_repo;
+    setUpdatesEnabled(false);
+    m_techTree->clear();
+    const std::vector<const CTechnique*> applied = ResolveTechniques(repo, AppliedNames());
+    QList<QTreeWidgetItem*> groups;
+    for (const CCraft& group : repo.TechniqueGroups()) {
+        const bool offers = std::any_of(group.m_formulas.begin(), group.m_formulas.end(),
+                                        [&](const CTechnique& t) { return TechniqueFits(t, f, applied); });
+        if (!offers)
+            continue;
+        QTreeWidgetItem* item =
+            MakeItem(DecodeDataText(group.m_name), m_context.m_images.Icon(kGroupImage), kGroupItem, &group);
+        item->addChild(MakeItem(kPlaceholderText, m_context.m_images.Icon(kPlaceholderImage), kPlaceholderItem));
+        groups << item;
+    }
+    m_techTree->addTopLevelItems(groups);
+    setUpdatesEnabled(true);
+}
+
+void CPageItemDialog::OnTechniqueExpanded(QTreeWidgetItem* item)
+{
+    if (item && item->childCount() > 0 && Kind(item->child(0)) == kPlaceholderItem)
+        FillTechniqueGroup(item);
+}
+
+void CPageItemDialog::FillTechniqueGroup(QTreeWidgetItem* groupItem)
+{
+    const CFormula* f = SelectedFormula();
+    const CCraft* group = Record<CCraft>(groupItem);
+    if (!f || !group || Kind(groupItem) != kGroupItem)
+        return;
+    const CRepository& repo = m_context.m_repo;
+    setUpdatesEnabled(false);
+    delete groupItem->child(0);
+
+    const std::vector<const CTechnique*> applied = ResolveTechniques(repo, AppliedNames());
+    std::vector<CSortEntry<CTechnique>> entries;
+    // Every group of that name offers its techniques under the one item.
+    for (const CCraft& g : repo.TechniqueGroups())
+        if (g.m_name == group->m_name)
+            for (const CTechnique& t : g.m_formulas)
+                if (TechniqueFits(t, *f, applied))
+                    entries.push_back(SortEntry(t));
+    SortByText(entries);
+    QList<QTreeWidgetItem*> children;
+    for (CSortEntry<CTechnique>& entry : entries) {
+        QTreeWidgetItem* item =
+            MakeItem(entry.m_text, m_context.m_images.Icon(entry.m_record->m_icon), kTechniqueItem, entry.m_record);
+        children << item;
+    }
+    groupItem->addChildren(children);
+    setUpdatesEnabled(true);
+}
+
+void CPageItemDialog::OnApply()
+{
+    const QTreeWidgetItem* selected = SelectedItem(m_techTree);
+    if (!selected || !selected->parent() || Kind(selected) != kTechniqueItem)
+        return;
+    if (const CTechnique* offered = Record<CTechnique>(selected))
+        ApplyTechnique(offered->m_name);
+}
+
+void CPageItemDialog::ApplyTechnique(const std::string& name)
+{
+    const CFormula* f = SelectedFormula();
+    CTechnique work;
+    if (!f || !m_context.m_repo.FindTechnique(name, work))
+        return;
+    QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(work.m_icon), kTechniqueItem);
+    row->setData(0, kRecordRole, QByteArray::fromStdString(name));
+    // Dyes lead the list; every other technique follows those applied before it.
+    if (name.find("Armor Dye") != std::string::npos)
+        m_appliedList->insertTopLevelItem(0, row);
+    else
+        m_appliedList->addTopLevelItem(row);
+    FillTechniqueTree(*f);
+    ShowFormula(*f);
+}
+
+void CPageItemDialog::OnRemove()
+{
+    if (QTreeWidgetItem* row = SelectedItem(m_appliedList))
+        delete row;
+    if (const CFormula* f = SelectedFormula()) {
+        FillTechniqueTree(*f);
+        ShowFormula(*f);
+    }
+}
+
+void CPageItemDialog::AddCraftItem()
+{
+    const CFormula* f = SelectedFormula();
+    if (!f)
+        return;
+    COrderLine line = *f;
+    line.m_techNames = AppliedNames();
+    line.m_skillAdjust = TotalSkillAdjust(m_context.m_repo, line.m_techNames);
+    m_context.m_order.AddOrderLine(line, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Find formula
+
+void CPageItemDialog::ClearFind()
+{
+    m_findField->clear(); // restores the whole tree through SetFindText
+    SetFindText(QString());
+}
+
+void CPageItemDialog::SetFindText(const QString& text)
+{
+    if (text == m_findText)
+        return;
+    m_formulaTree->setUpdatesEnabled(false);
+
+    if (text.isEmpty()) {
+        for (size_t i = 0; i < m_findEntries.size(); ++i) {
+            if (m_findHidden[i]) {
+                m_findEntries[i].m_item->setHidden(false);
+                m_findHidden[i] = 0;
+            }
+            m_findMatch[i] = 1;
+        }
+        for (int c = 0; c < m_formulaTree->topLevelItemCount(); ++c) {
+            QTreeWidgetItem* craft = m_formulaTree->topLevelItem(c);
+            craft->setHidden(false);
+            craft->setExpanded(false);
+            for (int t = 0; t < craft->childCount(); ++t) {
+                craft->child(t)->setHidden(false);
+                craft->child(t)->setExpanded(false);
+            }
+        }
+        for (QTreeWidgetItem* item : m_expandedBeforeFind)
+            item->setExpanded(true);
+        m_expandedBeforeFind.clear();
+        m_findText.clear();
+        if (QTreeWidgetItem* selected = SelectedFormulaItem())
+            m_formulaTree->scrollToItem(selected);
+        m_formulaTree->setUpdatesEnabled(true);
+        return;
+    }
+
+    if (m_findText.isEmpty()) {
+        // Remember how the player left the tree, to give it back when the field empties.
+        for (int c = 0; c < m_formulaTree->topLevelItemCount(); ++c) {
+            QTreeWidgetItem* craft = m_formulaTree->topLevelItem(c);
+            if (craft->isExpanded())
+                m_expandedBeforeFind.push_back(craft);
+            for (int t = 0; t < craft->childCount(); ++t)
+                if (craft->child(t)->isExpanded())
+                    m_expandedBeforeFind.push_back(craft->child(t));
+        }
+    }
+
+    // A longer text matches only names that the shorter one matched: those alone are checked.
+    const bool narrowing = !m_findText.isEmpty() && text.contains(m_findText, Qt::CaseInsensitive);
+    m_findText = text;
+    for (size_t i = 0; i < m_findEntries.size(); ++i)
+        m_findMatch[i] = (!narrowing || m_findMatch[i]) && m_findEntries[i].m_text.contains(text, Qt::CaseInsensitive);
+
+    // A tier without a match is hidden as a whole; only the formulas of a tier that shows
+    // are hidden one by one, which keeps a keystroke cheap when few names match.
+    for (size_t first = 0; first < m_findEntries.size();) {
+        QTreeWidgetItem* tier = m_findEntries[first].m_tier;
+        size_t end = first;
+        bool any = false;
+        for (; end < m_findEntries.size() && m_findEntries[end].m_tier == tier; ++end)
+            any = any || m_findMatch[end];
+        if (tier->isHidden() == any)
+            tier->setHidden(!any);
+        if (any) {
+            for (size_t i = first; i < end; ++i) {
+                const char hide = !m_findMatch[i];
+                if (m_findHidden[i] != hide) {
+                    m_findEntries[i].m_item->setHidden(hide);
+                    m_findHidden[i] = hide;
+                }
+            }
+            if (!tier->isExpanded())
+                tier->setExpanded(true);
+        }
+        first = end;
+    }
+    // Crafts show while one of their tiers does, opened so that the matches are in view.
+    for (int c = 0; c < m_formulaTree->topLevelItemCount(); ++c) {
+        QTreeWidgetItem* craft = m_formulaTree->topLevelItem(c);
+        bool shown = false;
+        for (int t = 0; t < craft->childCount() && !shown; ++t)
+            shown = !craft->child(t)->isHidden();
+        if (craft->isHidden() == shown)
+            craft->setHidden(!shown);
+        if (shown && !craft->isExpanded())
+            craft->setExpanded(true);
+    }
+    m_formulaTree->setUpdatesEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void CPageItemDialog::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Prices and levels may have changed on the other pages meanwhile.
+    if (m_formulaShown)
+        if (const CFormula* f = SelectedFormula())
+            ShowFormula(*f);
+}
+
+void CPageItemDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter adds the formula while there is one; it never reaches the main window.
+        if (m_addButton->isEnabled())
+            m_addButton->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CPageItemDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape in a find field that holds text empties it rather than closing the window.
+    if (watched == m_findField && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !m_findField->text().isEmpty()) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                m_findField->clear();
+            return event->type() == QEvent::KeyPress;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

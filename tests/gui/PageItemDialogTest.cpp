@@ -1,0 +1,548 @@
+#include "CaptionsFit.h"
+#include "ScriptedPrompts.h"
+
+#include "app/Commands.h"
+#include "app/ui/CalcMainDlg.h"
+#include "common/ui/GridWidget.h"
+#include "craft/ui/FormulaFilterDlg.h"
+#include "craft/ui/PageItemDialog.h"
+#include "data/Repository.h"
+#include "order/Order.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/gui/craft");
+constexpr int kKindRole = CPageItemDialog::kItemKindRole;
+
+// The main window on the craft fixture, with the "Smith" profile current.
+struct Calc
+{
+    Calc()
+    {
+        LoadRepository(repo, store, kDataDir.toStdString());
+        repo.m_settings.m_currentProfile = "Smith";
+        window = std::make_unique<CCalcMainDlg>(repo, store, order, prompts);
+        window->show();
+        page = window->CraftPage();
+    }
+
+    QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text) const
+    {
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            if (parent->child(i)->text(0) == text)
+                return parent->child(i);
+        return nullptr;
+    }
+    QTreeWidgetItem* Top(QTreeWidget* tree, const QString& text) const
+    {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == text)
+                return tree->topLevelItem(i);
+        return nullptr;
+    }
+    // "Craft", "Craft/Tier n" or "Craft/Tier n/Formula".
+    QTreeWidgetItem* Formula(const QString& path) const
+    {
+        const QStringList parts = path.split(QLatin1Char('/'));
+        QTreeWidgetItem* item = Top(page->FormulaTree(), parts[0]);
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            item = Child(item, parts[i]);
+        return item;
+    }
+    void Select(const QString& path) const
+    {
+        QTreeWidgetItem* item = Formula(path);
+        QVERIFY2(item, qPrintable(path));
+        page->FormulaTree()->setCurrentItem(item);
+    }
+
+    // Expands every group of the Techniques Available tree; each name as "Group/Technique".
+    QStringList Offered() const
+    {
+        QStringList offered;
+        QTreeWidget* tree = page->TechniqueTree();
+        for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* group = tree->topLevelItem(g);
+            group->setExpanded(true);
+            for (int t = 0; t < group->childCount(); ++t)
+                offered << group->text(0) + QLatin1Char('/') + group->child(t)->text(0);
+        }
+        return offered;
+    }
+    void Apply(const QString& technique) const
+    {
+        QTreeWidgetItem* found = nullptr;
+        QTreeWidget* tree = page->TechniqueTree();
+        for (int g = 0; g < tree->topLevelItemCount() && !found; ++g) {
+            tree->topLevelItem(g)->setExpanded(true);
+            found = Child(tree->topLevelItem(g), technique);
+        }
+        QVERIFY2(found, qPrintable(technique));
+        tree->setCurrentItem(found);
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    }
+    QStringList Applied() const
+    {
+        QStringList names;
+        for (int i = 0; i < page->AppliedList()->topLevelItemCount(); ++i)
+            names << page->AppliedList()->topLevelItem(i)->text(0);
+        return names;
+    }
+    // Each requirement row as its nine texts joined by tabs.
+    QStringList Requirements() const
+    {
+        QStringList rows;
+        QTreeWidget* list = page->RequirementList();
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << list->topLevelItem(r)->text(c);
+            rows << cells.join(QLatin1Char('\t'));
+        }
+        return rows;
+    }
+    QStringList DescriptionValues() const
+    {
+        QStringList values;
+        const CGridWidget* grid = page->DescriptionGrid();
+        for (int r = 0; r < grid->Rows(); ++r)
+            values << grid->TextMatrix(r, 1);
+        return values;
+    }
+    // The formula items the tree shows (not hidden), as "Craft/Tier/Formula".
+    QStringList ShownFormulas() const
+    {
+        QStringList shown;
+        QTreeWidget* tree = page->FormulaTree();
+        for (int c = 0; c < tree->topLevelItemCount(); ++c) {
+            QTreeWidgetItem* craft = tree->topLevelItem(c);
+            for (int t = 0; t < craft->childCount(); ++t)
+                for (int f = 0; f < craft->child(t)->childCount(); ++f) {
+                    QTreeWidgetItem* item = craft->child(t)->child(f);
+                    if (!craft->isHidden() && !item->parent()->isHidden() && !item->isHidden())
+                        shown << craft->text(0) + QLatin1Char('/') + item->parent()->text(0) + QLatin1Char('/') + item->text(0);
+                }
+        }
+        return shown;
+    }
+    QPushButton* AddButton() const { return page->AddButton(); }
+
+    CMemorySettingsStore store;
+    CRepository repo;
+    COrder order;
+    CScriptedPrompts prompts;
+    std::unique_ptr<CCalcMainDlg> window;
+    CPageItemDialog* page = nullptr;
+};
+
+QStringList Children(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts << item->child(i)->text(0);
+    return texts;
+}
+
+} // namespace
+
+class PageItemDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ApplyDesignFont(); }
+
+    void pageShowsEveryCaptionWhole()
+    {
+        Calc calc;
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        const QStringList faults = CaptionsThatDoNotFit(calc.page);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        // The requirement columns fit the list without a horizontal scroll bar.
+        QTreeWidget* list = calc.page->RequirementList();
+        int columns = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            columns += list->columnWidth(c);
+        QVERIFY2(columns <= list->viewport()->width(), qPrintable(QString::number(list->viewport()->width())));
+    }
+
+    void controlsCarryNamesAndTabInReadingOrder()
+    {
+        Calc calc;
+        const QStringList expected = {
+            QStringLiteral("Find formula"), QStringLiteral("?"), QStringLiteral("^"), QStringLiteral("Formulas"),
+            QStringLiteral("Techniques Available"), QStringLiteral("Apply"), QStringLiteral("Remove"),
+            QStringLiteral("Techniques Applied"), QStringLiteral("Description"), QStringLiteral("Requirements"),
+            QStringLiteral("Add Craft Item")};
+        QStringList names;
+        QWidget* w = calc.page->FindField();
+        for (int i = 0; i < expected.size(); ++i, w = w->nextInFocusChain()) {
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(calc.page))
+                w = w->nextInFocusChain();
+            const auto* button = qobject_cast<QPushButton*>(w);
+            names << (w->accessibleName().isEmpty() && button ? button->text() : w->accessibleName());
+        }
+        QCOMPARE(names, expected);
+    }
+
+    // Crafts in load order; empty crafts and tiers left out; formulas sorted without regard to
+    // case; tiers outside 1 to 6 under "Other Tiers" after the last tier.
+    void formulaTreeListsCraftsTiersAndFormulas()
+    {
+        Calc calc;
+        QTreeWidget* tree = calc.page->FormulaTree();
+        QStringList crafts;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            crafts << tree->topLevelItem(i)->text(0);
+        QCOMPARE(crafts, (QStringList{"Armory", "Smithing", "Subcomponents"}));
+        QTreeWidgetItem* smithing = calc.Formula(QStringLiteral("Smithing"));
+        QCOMPARE(Children(smithing), (QStringList{"Tier 1", "Tier 2", "Tier 3", "Other Tiers"}));
+        QCOMPARE(Children(calc.Formula(QStringLiteral("Smithing/Tier 2"))),
+                 (QStringList{"axe head", "Broadsword", "Zweihander"}));
+        QCOMPARE(Children(calc.Formula(QStringLiteral("Smithing/Other Tiers"))),
+                 (QStringList{"Ancient Hilt", "Relic Blade"}));
+        QCOMPARE(smithing->data(0, kKindRole).toInt(), 1);
+        QCOMPARE(smithing->child(0)->data(0, kKindRole).toInt(), 2);
+        QCOMPARE(smithing->child(0)->child(0)->data(0, kKindRole).toInt(), 3);
+        QVERIFY(!calc.AddButton()->isEnabled());
+
+        calc.Select(QStringLiteral("Smithing/Other Tiers/Relic Blade"));
+        QCOMPARE(calc.page->SelectedFormula(), calc.repo.FindFormula("Smithing", "Relic Blade"));
+        QVERIFY(calc.AddButton()->isEnabled());
+        tree->expandAll();
+        QTest::mouseClick(calc.page->findChild<QPushButton*>(QStringLiteral("collapseButton")), Qt::LeftButton);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            QVERIFY(!(*it)->isExpanded());
+    }
+
+    // The requirement list holds exactly what "veldras-calc formula" prints.
+    void requirementListMatchesTheFormulaCommand()
+    {
+        Calc calc;
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        calc.Apply(QStringLiteral("Keen Edge"));
+        calc.Apply(QStringLiteral("Fine Polish"));
+
+        std::ostringstream out, err;
+        const int status = RunCommandLine({"--data-dir", kDataDir.toStdString(), "--profile", "Smith", "formula",
+                                           "--craft", "Smithing", "--formula", "Broadsword", "--tech", "Keen Edge",
+                                           "--tech", "Fine Polish"},
+                                          calc.store, out, err);
+        QCOMPARE(status, 0);
+        QStringList printed = QString::fromStdString(out.str()).split(QLatin1Char('\n'));
+        printed.removeLast();
+        QCOMPARE(calc.Requirements(), printed);
+        QCOMPARE(printed.size(), 6); // resources, an ingredient, technique components
+
+        QTreeWidget* list = calc.page->RequirementList();
+        const QStringList headers = {"Resource", "Efficiency", "Need", "Skill Used", "Min Skill",
+                                     "Opt Skill", "Cur Skill", "Cost", "Total"};
+        const int widths[] = {210, 60, 54, 100, 52, 52, 52, 60, 80};
+        for (int c = 0; c < 9; ++c) {
+            QCOMPARE(list->headerItem()->text(c), headers[c]);
+            QCOMPARE(list->columnWidth(c), widths[c]);
+            const int h = list->topLevelItem(0)->textAlignment(c) & Qt::AlignHorizontal_Mask;
+            QCOMPARE(h, c == 0 ? int(Qt::AlignLeft) : int(Qt::AlignHCenter));
+        }
+    }
+
+    void selectingACraftOrTierEmptiesTheFormulaControls_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("craft") << QStringLiteral("Smithing");
+        QTest::newRow("tier") << QStringLiteral("Smithing/Tier 2");
+    }
+    void selectingACraftOrTierEmptiesTheFormulaControls()
+    {
+        QFETCH(QString, path);
+        Calc calc;
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        calc.Apply(QStringLiteral("Keen Edge"));
+        const QStringList description = calc.DescriptionValues();
+        QVERIFY(calc.AddButton()->isEnabled());
+
+        calc.Select(path);
+        QCOMPARE(calc.page->AppliedList()->topLevelItemCount(), 0);
+        QCOMPARE(calc.page->TechniqueTree()->topLevelItemCount(), 0);
+        QCOMPARE(calc.page->RequirementList()->topLevelItemCount(), 0);
+        QVERIFY(!calc.AddButton()->isEnabled());
+        QCOMPARE(calc.DescriptionValues(), description); // the last Description stays on view
+    }
+
+    // Groups show a placeholder until expanded; then the techniques that fit, sorted.
+    void techniqueGroupsFillWhenExpanded()
+    {
+        Calc calc;
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        QTreeWidget* tree = calc.page->TechniqueTree();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QTreeWidgetItem* general = calc.Top(tree, QStringLiteral("General"));
+        QCOMPARE(Children(general), QStringList{"#LOAD#"});
+        QCOMPARE(general->child(0)->data(0, kKindRole).toInt(), 4);
+        general->setExpanded(true);
+        QCOMPARE(Children(general), (QStringList{"Armor Dye: Crimson", "Balanced Grip", "Fine Polish", "Keen Edge"}));
+        QCOMPARE(general->child(0)->data(0, kKindRole).toInt(), 3);
+        QCOMPARE(Children(calc.Top(tree, QStringLiteral("Edges"))), QStringList{"#LOAD#"});
+    }
+
+    void armorDyeLeadsTheAppliedList()
+    {
+        Calc calc;
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        calc.Apply(QStringLiteral("Fine Polish"));
+        calc.Apply(QStringLiteral("Armor Dye: Crimson"));
+        calc.Apply(QStringLiteral("Keen Edge"));
+        QCOMPARE(calc.Applied(), (QStringList{"Armor Dye: Crimson", "Fine Polish", "Keen Edge"}));
+
+        // "Remove" takes the marked row; then the dye is offered again.
+        calc.page->AppliedList()->setCurrentItem(calc.page->AppliedList()->topLevelItem(0));
+        QTest::mouseClick(calc.page->findChild<QPushButton*>(QStringLiteral("removeButton")), Qt::LeftButton);
+        QCOMPARE(calc.Applied(), (QStringList{"Fine Polish", "Keen Edge"}));
+        QVERIFY(calc.Offered().contains(QStringLiteral("General/Armor Dye: Crimson")));
+    }
+
+    // An applied technique with a group takes itself and its group-mates off the tree, and a
+    // group left with nothing goes too; one without groups is offered again.
+    void groupedTechniqueTakesItsGroupMatesAway()
+    {
+        Calc calc;
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        QCOMPARE(calc.Offered(), (QStringList{"Edges/Serrated Edge", "Edges/Wide Edge", "General/Armor Dye: Crimson",
+                                              "General/Balanced Grip", "General/Fine Polish", "General/Keen Edge"}));
+        calc.Apply(QStringLiteral("Keen Edge"));
+        calc.Apply(QStringLiteral("Fine Polish"));
+        QCOMPARE(calc.Offered(), (QStringList{"General/Armor Dye: Crimson", "General/Balanced Grip", "General/Fine Polish"}));
+        // The technique's skill adjustment raises every resource's levels, its bonus joins the
+        // Description.
+        QVERIFY(calc.Requirements().first().startsWith(QStringLiteral("Iron Ingot\t 40%\t16\tWeaponcraft\t110\t210\t150")));
+        QVERIFY(calc.DescriptionValues().contains(QStringLiteral("+2 Sharpness")));
+    }
+
+    // With the formula's maximum of tiered techniques applied, only tier-0 ones are offered.
+    void fullFormulaOffersOnlyTierZeroTechniques()
+    {
+        Calc calc;
+        calc.Select(QStringLiteral("Armory/Tier 2/Iron Sword"));
+        calc.Apply(QStringLiteral("Balanced Grip"));
+        QCOMPARE(calc.Offered(), (QStringList{"General/Armor Dye: Crimson", "General/Fine Polish"}));
+    }
+
+    // A click on an order line selects the first formula of its name in tree order and shows
+    // the line's techniques, in the line's order, leaving out names that resolve to nothing.
+    void orderLineClickShowsItsFormula()
+    {
+        Calc calc;
+        calc.Select(QStringLiteral("Smithing")); // a craft: "Add Craft Item" is disabled
+        COrderLine line = *calc.repo.FindFormula("Smithing", "Iron Sword");
+        line.m_techNames = {"Fine Polish", "No Such Technique", "Armor Dye: Crimson"};
+        calc.order.AddOrderLine(line, 1);
+        QTreeWidget* orderList = calc.window->OrderList();
+        QTest::mouseClick(orderList->viewport(), Qt::LeftButton, {},
+                          orderList->visualItemRect(orderList->topLevelItem(0)).center());
+
+        QCOMPARE(calc.page->FormulaTree()->currentItem(), calc.Formula(QStringLiteral("Armory/Tier 2/Iron Sword")));
+        QCOMPARE(calc.Applied(), (QStringList{"Fine Polish", "Armor Dye: Crimson"}));
+        QCOMPARE(calc.DescriptionValues().first(), QStringLiteral("Iron Sword"));
+        QVERIFY(calc.Requirements().contains(QStringLiteral("Polishing Paste\t---\t2\t(technique)\t--\t--\t--\t50c \t100c ")));
+        QVERIFY(calc.AddButton()->isEnabled());
+        // The Armory's sword takes one tiered technique and has none: tiered ones are offered.
+        QVERIFY(calc.Offered().contains(QStringLiteral("General/Keen Edge")));
+    }
+
+    // "Add Craft Item" (or Enter anywhere on the page) adds the formula with its techniques;
+    // equal technique sets merge into one line.
+    void addCraftItemMergesIntoAnOrderLine()
+    {
+        Calc calc;
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        calc.Apply(QStringLiteral("Keen Edge"));
+        calc.Apply(QStringLiteral("Balanced Grip"));
+        QTest::mouseClick(calc.AddButton(), Qt::LeftButton);
+        QTest::keyClick(calc.page->FormulaTree(), Qt::Key_Return);
+        QCOMPARE(calc.order.Size(), size_t(1));
+        const COrderLine& line = calc.order.Lines()[0];
+        QCOMPARE(line.m_name, std::string("Broadsword"));
+        QCOMPARE(line.m_orderQty, 2);
+        QCOMPARE(line.m_techNames, (std::vector<std::string>{"Keen Edge", "Balanced Grip"}));
+        QCOMPARE(line.m_skillAdjust, 15);
+        QCOMPARE(calc.window->OrderList()->topLevelItemCount(), 1);
+
+        // Without a formula, Enter does nothing and the window stays open.
+        calc.Select(QStringLiteral("Smithing/Tier 2"));
+        QTest::keyClick(calc.page->FormulaTree(), Qt::Key_Enter);
+        QCOMPARE(calc.order.Lines()[0].m_orderQty, 2);
+        QVERIFY(calc.window->isVisible());
+    }
+
+    // Coming back to the page recomputes the requirements for the profile now current.
+    void showingThePageAgainFollowsTheProfile()
+    {
+        Calc calc;
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        QVERIFY(calc.Requirements().first().endsWith(QStringLiteral("\t150\t1s 200c \t18s ")));
+        calc.window->Sheet()->setCurrentIndex(3);
+        calc.repo.m_settings.m_currentProfile = "Novice";
+        calc.window->Sheet()->setCurrentIndex(0);
+        QCOMPARE(calc.Requirements().first(), QStringLiteral("Iron Ingot\tToo Low\t20->10\tWeaponcraft\t100\t200\t40\t1s 200c \t24s "));
+    }
+
+    // Title and description rows span the grid; wrapping measures with the measuring list's
+    // font and gives up the "ScaleDescription" pixels.
+    void descriptionRowsWrapInTheMeasuringFont()
+    {
+        Calc calc;
+        QFont mono(QStringLiteral("DejaVu Sans Mono"));
+        mono.setPixelSize(12);
+        calc.page->MeasuringList()->setFont(mono);
+        const QFontMetrics metrics = calc.page->MeasuringList()->fontMetrics();
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("x,. i")), metrics.horizontalAdvance(QStringLiteral("xxxxx")));
+        // A spanning row has 75 + 165 - 30 pixels less the setting: room for 20 characters.
+        calc.repo.m_settings.m_scaleDescription = 210 - (metrics.horizontalAdvance(QString(20, QLatin1Char('x'))) + 1);
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+
+        const CGridWidget* grid = calc.page->DescriptionGrid();
+        QCOMPARE(grid->Cols(), 2);
+        QCOMPARE(grid->columnWidth(0), TwipsToPixels(1150, grid->logicalDpiX()));
+        QCOMPARE(grid->columnWidth(1), TwipsToPixels(2400, grid->logicalDpiX()));
+        const struct
+        {
+            const char* label;
+            const char* value;
+            bool merged;
+            QRgb fore; // 0: the grid's own
+        } rows[] = {
+            {"Broadsword", "Broadsword", true, 0},
+            {"Forged in the deep, ", "Forged in the deep, ", true, qRgb(128, 128, 64)},
+            {"cooled in snow. It ", "cooled in snow. It ", true, qRgb(128, 128, 64)},
+            {"sings.", "sings.", true, qRgb(128, 128, 64)},
+            {"", "", false, qRgb(64, 64, 128)},
+        };
+        for (int r = 0; r < int(std::size(rows)); ++r) {
+            QCOMPARE(grid->TextMatrix(r, 0), QString::fromLatin1(rows[r].label));
+            QCOMPARE(grid->TextMatrix(r, 1), QString::fromLatin1(rows[r].value));
+            QCOMPARE(grid->RowMerged(r), rows[r].merged);
+            if (rows[r].fore)
+                QCOMPARE(grid->CellForeColor(r, 1), QColor(rows[r].fore));
+        }
+        QVERIFY(grid->CellBold(0, 0) && grid->CellBold(0, 1));
+        QVERIFY(!grid->CellBold(1, 1));
+        // The two info lines of one name: the name on the first only, in the info colour.
+        const int last = grid->Rows() - 1;
+        QCOMPARE(grid->TextMatrix(last - 1, 0), QStringLiteral("Use"));
+        QCOMPARE(grid->TextMatrix(last - 1, 1), QStringLiteral("- Cleaves"));
+        QCOMPARE(grid->TextMatrix(last, 0), QString());
+        QCOMPARE(grid->CellForeColor(last, 1), QColor(128, 64, 64));
+        QCOMPARE(grid->CellBackColor(last, 0), QColor(Qt::white));
+    }
+
+    // The filter dialog opens with both trees whole, expanded and unchecked, every time, and
+    // leaves the page as it was whichever way it closes.
+    void filterDialogOpensFreshAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("closeWith");
+        QTest::newRow("Filter") << QStringLiteral("filterButton");
+        QTest::newRow("Cancel") << QStringLiteral("cancelButton");
+    }
+    void filterDialogOpensFreshAndChangesNothing()
+    {
+        QFETCH(QString, closeWith);
+        Calc calc;
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        calc.Apply(QStringLiteral("Keen Edge"));
+        const QStringList requirements = calc.Requirements();
+        QPushButton* open = calc.page->findChild<QPushButton*>(QStringLiteral("filterButton"));
+
+        for (int opening = 0; opening < 2; ++opening) {
+            QStringList seen;
+            QTimer::singleShot(0, this, [&] {
+                auto* dlg = qobject_cast<CFormulaFilterDlg*>(QApplication::activeModalWidget());
+                if (!dlg)
+                    return;
+                seen << dlg->windowTitle();
+                for (QTreeWidget* tree : {dlg->CraftTree(), dlg->AdventureTree()}) {
+                    for (int r = 0; r < tree->topLevelItemCount(); ++r) {
+                        QTreeWidgetItem* root = tree->topLevelItem(r);
+                        seen << QStringLiteral("%1 %2 %3").arg(root->text(0)).arg(root->childCount()).arg(root->isExpanded());
+                        for (QTreeWidgetItemIterator it(root); *it; ++it)
+                            if ((*it)->checkState(0) != Qt::Unchecked)
+                                seen << QStringLiteral("checked ") + (*it)->text(0);
+                    }
+                    tree->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
+                }
+                seen << dlg->CraftTree()->topLevelItem(0)->child(0)->text(0)
+                     << dlg->CraftTree()->topLevelItem(0)->child(35)->text(0)
+                     << dlg->AdventureTree()->topLevelItem(2)->child(2)->text(0);
+                seen << CaptionsThatDoNotFit(dlg);
+                QTest::mouseClick(dlg->findChild<QPushButton*>(closeWith), Qt::LeftButton);
+            });
+            QTest::mouseClick(open, Qt::LeftButton);
+            QCOMPARE(seen, (QStringList{"Select Formulas To Filter", "Craft Skills 36 1", "Class Filters 30 1",
+                                        "Biped Adventure Skills 17 1", "Dragon Adventure Skills 6 1", "Defense 27 1",
+                                        "Armorcraft", "Woodworking", "Primal Vengence"}));
+        }
+        QCOMPARE(calc.Applied(), QStringList{"Keen Edge"});
+        QCOMPARE(calc.Requirements(), requirements);
+        QCOMPARE(calc.page->SelectedFormula(), calc.repo.FindFormula("Smithing", "Broadsword"));
+    }
+
+    // Typing narrows the tree to the formulas whose name holds the text, any case; Escape
+    // gives the whole tree back with the selection kept, and does not close the window.
+    void findFieldNarrowsTheTree()
+    {
+        Calc calc;
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        const QStringList all = calc.ShownFormulas();
+        QCOMPARE(all.size(), 9);
+        calc.Select(QStringLiteral("Smithing/Tier 3/Steel Helm"));
+        calc.page->FormulaTree()->collapseAll();
+
+        QLineEdit* find = calc.page->FindField();
+        QCOMPARE(find->placeholderText(), QStringLiteral("Find formula"));
+        find->setFocus();
+        QTest::keyClicks(find, QStringLiteral("SWO"));
+        QCOMPARE(calc.ShownFormulas(), (QStringList{"Armory/Tier 2/Iron Sword", "Smithing/Tier 1/Iron Sword",
+                                                    "Smithing/Tier 2/Broadsword"}));
+        QVERIFY(calc.Formula(QStringLiteral("Subcomponents"))->isHidden());
+        QVERIFY(calc.Formula(QStringLiteral("Smithing/Tier 2"))->isExpanded());
+        QTest::keyClick(find, Qt::Key_Backspace);
+        QTest::keyClick(find, Qt::Key_Backspace);
+        QCOMPARE(calc.ShownFormulas(), (QStringList{"Armory/Tier 2/Iron Sword", "Smithing/Tier 1/Iron Sword",
+                                                    "Smithing/Tier 2/Broadsword", "Smithing/Tier 3/Steel Helm"}));
+        QTest::keyClicks(find, QStringLiteral("t"));
+        QCOMPARE(calc.ShownFormulas(), QStringList{"Smithing/Tier 3/Steel Helm"});
+        QVERIFY(calc.Formula(QStringLiteral("Armory"))->isHidden());
+        QTest::keyClicks(find, QStringLiteral("q"));
+        QCOMPARE(calc.ShownFormulas(), QStringList());
+
+        QTest::keyClick(find, Qt::Key_Escape);
+        QVERIFY(find->text().isEmpty());
+        QVERIFY(calc.window->isVisible());
+        QCOMPARE(calc.ShownFormulas(), all);
+        QTreeWidgetItem* helm = calc.Formula(QStringLiteral("Smithing/Tier 3/Steel Helm"));
+        QCOMPARE(calc.page->FormulaTree()->currentItem(), helm);
+        QVERIFY(helm->isSelected() && helm->parent()->isExpanded());
+        QVERIFY(!calc.Formula(QStringLiteral("Armory"))->isExpanded());
+
+        // An order line whose formula the find field hides brings the whole tree back.
+        QTest::keyClicks(find, QStringLiteral("helm"));
+        calc.page->SelectFormula(*calc.repo.FindFormula("Smithing", "Broadsword"));
+        QVERIFY(find->text().isEmpty());
+        QCOMPARE(calc.page->FormulaTree()->currentItem(), calc.Formula(QStringLiteral("Smithing/Tier 2/Broadsword")));
+    }
+};
+
+QTEST_MAIN(PageItemDialogTest)
+#include "PageItemDialogTest.moc"
