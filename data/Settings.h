@@ -17,6 +17,8 @@ public:
     virtual std::vector<std::pair<std::string, std::string>> EnumValues() = 0;
     // Opens the key for writing, creating it when it does not exist.
     virtual bool CreateKey() = 0;
+    // Sets the string value `name`. Like the registry, the key holds one value per name whatever
+    // its letters' case: every value whose name matches without regard to case is replaced.
     virtual bool SetValue(const std::string& name, const std::string& value) = 0;
 };
 

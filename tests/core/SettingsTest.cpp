@@ -63,4 +63,25 @@ TEST(Settings, WriteCreatesTheKeyWithExactlyTwoValues)
     EXPECT_FALSE(WriteSettings(s, failing));
 }
 
+TEST(Settings, WriteBackReplacesTheValueWhateverTheCaseOfItsName)
+{
+    // A hand-written lowercase name must not outlive the program's own write-back, or the next
+    // start reads the old value again.
+    CMemorySettingsStore store;
+    store.m_exists = true;
+    store.m_values = {{"currentprofile", "Journeyman.xml"}, {"OrderDir", "/orders"}, {"CURRENTPROFILE", "Old.xml"}};
+    CSettings s;
+    ReadSettings(s, store, "/d");
+    s.m_currentProfile = "Apprentice.xml";
+    ASSERT_TRUE(WriteSettings(s, store));
+
+    CSettings back;
+    ReadSettings(back, store, "/d");
+    EXPECT_EQ(back.m_currentProfile, "Apprentice.xml");
+    EXPECT_EQ(store.m_values, (std::vector<std::pair<std::string, std::string>>{
+                                  {"CurrentProfile", "Apprentice.xml"},
+                                  {"OrderDir", "/orders"},
+                                  {"CurrentCostFile", "ComponentCosts_ICE.xml"}}));
+}
+
 } // namespace
