@@ -73,6 +73,16 @@ void ReadSettings(CSettings& settings, ISettingsStore& store, const std::string&
     }
 }
 
+CSettings SettingsToWriteBack(const CSettings& stored, const CSettings& atStart, const CSettings& now)
+{
+    CSettings out = now;
+    if (now.m_currentCostFile == atStart.m_currentCostFile)
+        out.m_currentCostFile = stored.m_currentCostFile;
+    if (now.m_currentProfile == atStart.m_currentProfile)
+        out.m_currentProfile = stored.m_currentProfile;
+    return out;
+}
+
 bool WriteSettings(const CSettings& settings, ISettingsStore& store)
 {
     if (!store.CreateKey())

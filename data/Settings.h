@@ -54,5 +54,11 @@ inline constexpr size_t kMaxSettingLength = 511;
 // text is longer than 511 bytes.
 void ReadSettings(CSettings& settings, ISettingsStore& store, const std::string& dataDir);
 
+// The settings to write back when the window closes, for a run that began with `atStart` while
+// the store held `stored`: the price list and profile as they are `now`, except that one still
+// as the run began is written as stored. A price list or profile named on the command line thus
+// serves one run, unless the user chooses another in the window.
+CSettings SettingsToWriteBack(const CSettings& stored, const CSettings& atStart, const CSettings& now);
+
 // Writes "CurrentCostFile" and "CurrentProfile". Returns false when the store failed.
 bool WriteSettings(const CSettings& settings, ISettingsStore& store);

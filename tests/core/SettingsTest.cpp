@@ -63,6 +63,32 @@ TEST(Settings, WriteCreatesTheKeyWithExactlyTwoValues)
     EXPECT_FALSE(WriteSettings(s, failing));
 }
 
+TEST(Settings, ValuesNamedForOneRunAreNotWrittenBack)
+{
+    CSettings stored;
+    stored.m_currentCostFile = "Stored.xml";
+    stored.m_currentProfile = "StoredProfile.xml";
+    CSettings atStart = stored;
+    atStart.m_currentCostFile = "RunOnly.xml";
+    atStart.m_currentProfile = "RunOnlyProfile.xml";
+
+    CSettings now = atStart;
+    CSettings out = SettingsToWriteBack(stored, atStart, now);
+    EXPECT_EQ(out.m_currentCostFile, "Stored.xml");
+    EXPECT_EQ(out.m_currentProfile, "StoredProfile.xml");
+
+    now.m_currentProfile = "Chosen.xml"; // chosen in the window: kept
+    out = SettingsToWriteBack(stored, atStart, now);
+    EXPECT_EQ(out.m_currentCostFile, "Stored.xml");
+    EXPECT_EQ(out.m_currentProfile, "Chosen.xml");
+
+    // Without values for one run, what the window changed is written as it is.
+    now.m_currentCostFile = "Loaded.xml";
+    out = SettingsToWriteBack(stored, stored, now);
+    EXPECT_EQ(out.m_currentCostFile, "Loaded.xml");
+    EXPECT_EQ(out.m_currentProfile, "Chosen.xml");
+}
+
 TEST(Settings, WriteBackReplacesTheValueWhateverTheCaseOfItsName)
 {
     // A hand-written lowercase name must not outlive the program's own write-back, or the next
