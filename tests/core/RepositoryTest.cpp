@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -48,7 +49,12 @@ protected:
         dir.Write("Crafts/Empty/readme.txt", "nothing\n");
         dir.Write("Crafts/S/sub.xml", CraftFile("Subcomponents", {"Rivet", "Shared"}));
         dir.Write("Techs/General/t.xml", TechFile({{"Temper", 1}, {"Polish", 2}}));
-        dir.Write("Techs/Armorcraft:Basic/t.xml", TechFile({{"Temper", 3}}));
+        // Windows file systems refuse ":" in a folder name; the tests of group prefixes need one.
+        std::error_code ec;
+        std::filesystem::create_directories(dir.Sub("Techs/Armorcraft:Basic"), ec);
+        m_colonGroup = !ec && std::filesystem::is_directory(dir.Sub("Techs/Armorcraft:Basic"));
+        if (m_colonGroup)
+            dir.Write("Techs/Armorcraft:Basic/t.xml", TechFile({{"Temper", 3}}));
         dir.Write("Components/a_foreign.xml", Profile("not a list"));
         dir.Write("Components/b_prices.xml",
                   "<componentlist>\n<component>\n<component-name>Ore</component-name>\n</component>\n</componentlist>\n");
@@ -64,7 +70,12 @@ protected:
     }
 
     CTempDir dir;
+    bool m_colonGroup = false;
 };
+
+#define SKIP_WITHOUT_COLON_GROUP()                                                                 \
+    if (!m_colonGroup)                                                                             \
+    GTEST_SKIP() << "this file system refuses \":\" in a folder name"
 
 std::vector<std::string> CraftNames(const CRepository& repo)
 {
@@ -76,6 +87,7 @@ std::vector<std::string> CraftNames(const CRepository& repo)
 
 TEST_F(RepositoryTest, LoadsEveryPartOfTheDataDirectory)
 {
+    SKIP_WITHOUT_COLON_GROUP();
     CRepository repo;
     CMemorySettingsStore store;
     LoadRepository(repo, store, dir.Path());
@@ -104,6 +116,7 @@ TEST_F(RepositoryTest, LoadsEveryPartOfTheDataDirectory)
 
 TEST_F(RepositoryTest, LookupsFollowTheirOrderRules)
 {
+    SKIP_WITHOUT_COLON_GROUP();
     CRepository repo;
     CMemorySettingsStore store;
     LoadRepository(repo, store, dir.Path());
