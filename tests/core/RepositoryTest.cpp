@@ -1,10 +1,15 @@
+#include "CalcFixture.h"
 #include "app/Commands.h"
+#include "data/CraftFile.h"
+#include "data/TagDocument.h"
 #include "data/Repository.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -169,6 +174,53 @@ TEST_F(RepositoryTest, SettingsChooseThePriceListAndTheProfileDirectory)
     store.m_values = {{"ProfileDir", ""}};
     LoadRepository(repo, store, dir.Path());
     EXPECT_EQ(repo.m_profiles.Profiles().size(), 2u);
+}
+
+TEST(Repository, FindSubcomponentTakesTheFirstOfSeveral)
+{
+    CRepository repo;
+    repo.AddCraft(Craft("Smithing", {Item("Bar", 1, "")}));
+    repo.AddCraft(Craft("Subcomponents", {Item("Wire", 5, ""), Item("Bar", 2, ""), Item("Bar", 3, "")}));
+    repo.AddCraft(Craft("Subcomponents", {Item("Bar", 4, ""), Item("Rivet", 6, "")}));
+    ASSERT_TRUE(repo.FindSubcomponent("Bar"));
+    EXPECT_EQ(repo.FindSubcomponent("Bar")->m_tier, 2);
+    ASSERT_TRUE(repo.FindSubcomponent("Rivet"));
+    EXPECT_EQ(repo.FindSubcomponent("Rivet")->m_tier, 6);
+}
+
+// Every reader reads its elements inside the file's top element only: one standing after the
+// top element's closing line is not part of the file.
+TEST(Readers, ElementsAfterTheTopElementsClosingLineAreIgnored)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::function<size_t(const std::string&)> count;
+    };
+    auto doc = [](const std::string& text) {
+        auto d = std::make_unique<CTagDocument>();
+        d->LoadFromText(text);
+        return d;
+    };
+    auto twice = [](const std::string& top, const std::string& element, const std::string& name) {
+        const std::string one = "<" + element + ">\n<" + name + ">x</" + name + ">\n</" + element + ">\n";
+        return "<" + top + ">\n" + one + "</" + top + ">\n" + one;
+    };
+    const Case cases[] = {
+        {"craft", twice("craft", "item", "item-name"),
+         [&](const std::string& t) { CCraft c; ReadCraftDocument(*doc(t), c); return c.m_formulas.size(); }},
+        {"technique", twice("technique", "tech", "tech-name"),
+         [&](const std::string& t) { CCraft g; ReadTechniqueDocument(*doc(t), g); return g.m_formulas.size(); }},
+        {"price list", twice("componentlist", "component", "component-name"),
+         [](const std::string& t) { CPriceList l; l.LoadFromText(t); return l.Entries().size(); }},
+        {"profile", twice("profilelist", "skill", "skill-name"),
+         [&](const std::string& t) { CProfile p; ReadProfileDocument(*doc(t), p); return p.m_skills.size(); }},
+        {"history", twice("history", "historyitem", "historyitem-version"),
+         [&](const std::string& t) { CVersionHistory h; ReadHistoryDocument(*doc(t), h); return h.m_items.size(); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.count(c.text), 1u) << c.what;
 }
 
 TEST(Repository, AMissingOrLoopingDataDirectoryLoadsWhatThereIs)
