@@ -370,7 +370,7 @@ const std::vector<std::string> kClasses = {"Sentinel", "Skirmisher", "Spellwrigh
 // Technique groups. Each kind fits one set of slots; the slot lists always keep "Tool,Weapon" whole.
 struct STechKind
 {
-    std::string prefix;     // group names: prefix + ":" + aspect, or a plain word
+    std::string prefix;     // group names: prefix + " - " + aspect, or a plain word
     std::string aspect;
     std::string slotList;
     std::vector<std::string> nouns;
@@ -769,7 +769,7 @@ bool WriteTechniques(SWorld& w, const fs::path& techsDir, int groups, int techni
         if (kind.aspect.empty())
             groupName = round == 0 ? kind.prefix : kind.prefix + " " + region;
         else
-            groupName = kind.prefix + ":" + (round == 0 ? kind.aspect : kind.aspect + " " + region);
+            groupName = kind.prefix + " - " + (round == 0 ? kind.aspect : kind.aspect + " " + region);
         for (int n = 2; !groupNames.insert(groupName).second; ++n)
             groupName += " " + std::to_string(n);
         const int base = 100 + g * 10;

@@ -4,16 +4,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace {
 
-bool EqualsNoCase(const std::string& a, const char* b)
+bool EqualsNoCase(std::string_view a, std::string_view b)
 {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && !b[i];
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 } // namespace
@@ -30,12 +29,16 @@ bool CMemorySettingsStore::SetValue(const std::string& name, const std::string& 
 {
     if (m_failWrites || !m_exists)
         return false;
-    for (auto& [n, v] : m_values)
-        if (n == name) {
-            v = value;
-            return true;
-        }
-    m_values.emplace_back(name, value);
+    // One value per name whatever its letters' case: the first value of that name takes the
+    // new name and text in its place, any others of that name go.
+    auto it = std::find_if(m_values.begin(), m_values.end(), [&](const auto& v) { return EqualsNoCase(v.first, name); });
+    if (it == m_values.end()) {
+        m_values.emplace_back(name, value);
+        return true;
+    }
+    *it = {name, value};
+    m_values.erase(std::remove_if(std::next(it), m_values.end(), [&](const auto& v) { return EqualsNoCase(v.first, name); }),
+                   m_values.end());
     return true;
 }
 
@@ -68,6 +71,16 @@ void ReadSettings(CSettings& settings, ISettingsStore& store, const std::string&
         else if (EqualsNoCase(name, "ScaleDescription"))
             settings.m_scaleDescription = ParseLeadingInt(value);
     }
+}
+
+CSettings SettingsToWriteBack(const CSettings& stored, const CSettings& atStart, const CSettings& now)
+{
+    CSettings out = now;
+    if (now.m_currentCostFile == atStart.m_currentCostFile)
+        out.m_currentCostFile = stored.m_currentCostFile;
+    if (now.m_currentProfile == atStart.m_currentProfile)
+        out.m_currentProfile = stored.m_currentProfile;
+    return out;
 }
 
 bool WriteSettings(const CSettings& settings, ISettingsStore& store)

@@ -17,6 +17,8 @@ public:
     virtual std::vector<std::pair<std::string, std::string>> EnumValues() = 0;
     // Opens the key for writing, creating it when it does not exist.
     virtual bool CreateKey() = 0;
+    // Sets the string value `name`. Like the registry, the key holds one value per name whatever
+    // its letters' case: every value whose name matches without regard to case is replaced.
     virtual bool SetValue(const std::string& name, const std::string& value) = 0;
 };
 
@@ -51,6 +53,12 @@ inline constexpr size_t kMaxSettingLength = 511;
 // matched without regard to case; the enumeration ends at the first value whose name or
 // text is longer than 511 bytes.
 void ReadSettings(CSettings& settings, ISettingsStore& store, const std::string& dataDir);
+
+// The settings to write back when the window closes, for a run that began with `atStart` while
+// the store held `stored`: the price list and profile as they are `now`, except that one still
+// as the run began is written as stored. A price list or profile named on the command line thus
+// serves one run, unless the user chooses another in the window.
+CSettings SettingsToWriteBack(const CSettings& stored, const CSettings& atStart, const CSettings& now);
 
 // Writes "CurrentCostFile" and "CurrentProfile". Returns false when the store failed.
 bool WriteSettings(const CSettings& settings, ISettingsStore& store);

@@ -1,21 +1,27 @@
 #include "Order.h"
 
 #include "data/Repository.h"
+#include "data/Saturating.h"
 #include "data/TagDocument.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
+// The same techniques, each applied as often: a technique without groups can be applied twice,
+// so [Polish, Polish] and [Polish, Edge] are different lines, while the order of application
+// does not matter.
 bool SameTechniques(const COrderLine& a, const COrderLine& b)
 {
     if (a.m_techNames.size() != b.m_techNames.size())
         return false;
-    for (const auto& name : b.m_techNames)
-        if (std::find(a.m_techNames.begin(), a.m_techNames.end(), name) == a.m_techNames.end())
-            return false;
-    return true;
+    std::vector<std::string_view> x(a.m_techNames.begin(), a.m_techNames.end());
+    std::vector<std::string_view> y(b.m_techNames.begin(), b.m_techNames.end());
+    std::sort(x.begin(), x.end());
+    std::sort(y.begin(), y.end());
+    return x == y;
 }
 
 } // namespace
@@ -24,7 +30,7 @@ void COrder::AddOrderLine(const COrderLine& line, int32_t quantity)
 {
     for (auto& existing : m_lines)
         if (existing.m_name == line.m_name && SameTechniques(existing, line)) {
-            existing.m_orderQty += quantity;
+            existing.m_orderQty = ClampToInt32(SaturatingAdd(existing.m_orderQty, quantity));
             if (m_observer)
                 m_observer->OrderListChanged();
             return;

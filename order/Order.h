@@ -28,8 +28,9 @@ public:
 
     void SetObserver(IOrderObserver* observer) { m_observer = observer; }
 
-    // Adds `quantity` to the first line of the same name whose technique names are the same
-    // set; otherwise appends the line with that quantity.
+    // Adds `quantity` to the first line of the same name with the same technique names, in any
+    // order and each as often; otherwise appends the line with that quantity. The sum stops at
+    // the largest quantity instead of wrapping.
     void AddOrderLine(const COrderLine& line, int32_t quantity);
     // Takes one off the line at `index`, removing it at quantity 1. Nothing for a bad index.
     void RemoveOrderItem(int index);

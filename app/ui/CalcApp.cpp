@@ -28,7 +28,9 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     CQtSettingsStore store;
     CRepository repo;
     LoadRepository(repo, store, ResolveDataDir(line));
-    // The common options name this run's profile and price list, as for the commands.
+    // The common options name this run's profile and price list, as for the commands; they
+    // serve this run only, so the window is told what the store holds.
+    const CSettings stored = repo.m_settings;
     if (!line.m_profile.empty())
         repo.m_settings.m_currentProfile = line.m_profile;
     if (!line.m_priceList.empty() && !repo.LoadPriceList(line.m_priceList))
@@ -37,6 +39,7 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     COrder order;
     CUserPrompts prompts;
     CCalcMainDlg window(repo, store, order, prompts);
+    window.KeepStoredSettings(stored);
     window.show();
     return QApplication::exec();
 }

@@ -23,8 +23,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,7 +49,12 @@ constexpr int kItemColumn = 0;
 constexpr int kQtyColumn = 1;
 constexpr int kFirstTechColumn = 2;
 constexpr int kTechColumns = 4;
+constexpr int kColumns = kFirstTechColumn + kTechColumns;
 constexpr int kEmptySlotImage = 2;
+// Column widths in pixels; "Item" gives up room for the scroll bar, "Qty" widens for its numbers.
+constexpr int kItemWidth = 158;
+constexpr int kQtyWidth = 30;
+constexpr int kTechWidth = 18;
 
 std::string ToPath(const QString& path)
 {
@@ -83,6 +92,9 @@ CCalcMainDlg::CCalcMainDlg(CRepository& repo, ISettingsStore& store, COrder& ord
 
     setWindowTitle(DockedTitle());
     SetWindowSize(kDockedWidth, kDockedHeight);
+
+    m_settingsAtStart = m_repo.m_settings;
+    m_storedSettings = m_repo.m_settings;
 
     m_order.SetObserver(this);
     RefreshOrderList();
@@ -171,9 +183,14 @@ void CCalcMainDlg::CreateOrderGroup()
     header->setMinimumSectionSize(CImageList::kImageSize);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_orderList->headerItem()->setTextAlignment(kQtyColumn, Qt::AlignCenter);
-    const int widths[] = {158, 30, 18, 18, 18, 18};
-    for (int c = 0; c < 6; ++c)
-        m_orderList->setColumnWidth(c, widths[c]);
+    m_orderList->setColumnWidth(kItemColumn, kItemWidth);
+    m_orderList->setColumnWidth(kQtyColumn, kQtyWidth);
+    for (int c = kFirstTechColumn; c < kColumns; ++c)
+        m_orderList->setColumnWidth(c, kTechWidth);
+    // The columns always fit the list's width (see FitOrderColumns).
+    m_orderList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_orderList->installEventFilter(this);
+    m_orderList->viewport()->installEventFilter(this);
     QPalette palette = m_orderList->palette();
     palette.setColor(QPalette::Base, ColorFromBgr(0xE0E0E0));
     palette.setColor(QPalette::AlternateBase, ColorFromBgr(0xE0E0E0));
@@ -238,6 +255,8 @@ void CCalcMainDlg::CreateSheet()
     m_sheet->addTab(m_pageCost, QStringLiteral("Cost File"));
     m_sheet->addTab(m_pageSkill, QStringLiteral("Stat Bonuses"));
     m_sheet->setGeometry(kInitialSheetX, 0, kSheetWidth, kSheetHeight);
+    // Closing the undocked sheet docks it again rather than hiding the pages for good.
+    m_sheet->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,6 +287,11 @@ void CCalcMainDlg::RefreshOrderList()
     // One work record serves the whole refresh: each lookup prefers the technique groups
     // that share the name prefix of the technique found before.
     CTechnique work;
+    const QString noTechnique = QStringLiteral("No technique");
+    // "Qty" is as wide as its widest number with the room the view keeps beside the text.
+    const QFontMetricsF metrics(m_orderList->font());
+    const int textMargins = 2 * (m_orderList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_orderList) + 1);
+    int qtyWidth = kQtyWidth;
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(m_order.Size()));
     for (const COrderLine& line : m_order.Lines()) {
@@ -278,23 +302,34 @@ void CCalcMainDlg::RefreshOrderList()
         item->setIcon(kItemColumn, m_images.Icon(line.m_icon));
         // The number of items the line produces; 64 bits, so no product of two 32-bit
         // numbers overflows.
-        item->setText(kQtyColumn, QString::number(static_cast<qint64>(line.m_orderQty) * line.m_qtyProduced));
+        const QString qty = QString::number(static_cast<qint64>(line.m_orderQty) * line.m_qtyProduced);
+        item->setText(kQtyColumn, qty);
+        item->setToolTip(kQtyColumn, qty);
         item->setTextAlignment(kQtyColumn, Qt::AlignCenter);
-        for (int c = 0; c < kTechColumns; ++c)
-            item->setIcon(kFirstTechColumn + c, m_images.Icon(kEmptySlotImage));
+        qtyWidth = std::max(qtyWidth, static_cast<int>(std::ceil(metrics.horizontalAdvance(qty))) + textMargins);
+        // The technique cells show only icons: their tooltips and accessible texts name them.
+        for (int c = kFirstTechColumn; c < kColumns; ++c) {
+            item->setIcon(c, m_images.Icon(kEmptySlotImage));
+            item->setToolTip(c, noTechnique);
+            item->setData(c, Qt::AccessibleTextRole, noTechnique);
+        }
         int shown = 0;
         for (const std::string& techName : line.m_techNames) {
             if (!m_repo.FindTechnique(techName, work))
                 continue; // unknown names take no column
             if (shown < kTechColumns) {
+                const QString techText = DecodeDataText(work.m_name);
                 item->setIcon(kFirstTechColumn + shown, m_images.Icon(work.m_icon));
-                item->setToolTip(kFirstTechColumn + shown, DecodeDataText(work.m_name));
+                item->setToolTip(kFirstTechColumn + shown, techText);
+                item->setData(kFirstTechColumn + shown, Qt::AccessibleTextRole, techText);
             }
             ++shown;
         }
         items << item;
     }
     m_orderList->addTopLevelItems(items);
+    m_orderList->setColumnWidth(kQtyColumn, qtyWidth);
+    FitOrderColumns();
 
     // The selection stays on its row unless lines went away, so that "Remove Item" can be
     // pressed again for the same line while only its quantity drops.
@@ -302,6 +337,21 @@ void CCalcMainDlg::RefreshOrderList()
     if (selected >= 0 && selected < count && count >= previousCount)
         m_orderList->setCurrentItem(m_orderList->topLevelItem(selected));
     m_orderList->setUpdatesEnabled(true);
+}
+
+void CCalcMainDlg::FitOrderColumns()
+{
+    // "Item" takes what the other columns leave of the list's inner width, at most its own
+    // width: it shrinks while the vertical scroll bar shows or "Qty" is wide, so the technique
+    // columns are never cut and no horizontal scroll bar is needed. Until the list is shown its
+    // inner width is the frame's inside.
+    int others = 0;
+    for (int c = kQtyColumn; c < kColumns; ++c)
+        others += m_orderList->columnWidth(c);
+    const int inner = m_orderList->isVisible() ? m_orderList->viewport()->width() : m_orderList->contentsRect().width();
+    const int item = std::clamp(inner - others, m_orderList->header()->minimumSectionSize(), kItemWidth);
+    if (m_orderList->columnWidth(kItemColumn) != item)
+        m_orderList->setColumnWidth(kItemColumn, item);
 }
 
 int CCalcMainDlg::SelectedOrderRow() const
@@ -320,6 +370,7 @@ void CCalcMainDlg::OnOrderListClicked()
 void CCalcMainDlg::OnNewOrder()
 {
     m_order.ClearOrder();
+    m_orderList->clearSelection();
 }
 
 void CCalcMainDlg::OnRemoveItem()
@@ -346,8 +397,13 @@ void CCalcMainDlg::LoadOrder(bool replace)
         return;
     // The order tells its observer (this window) what to refresh: the list, the report and,
     // for a replace-load, the tryout.
-    if (!m_order.LoadOrderFile(m_repo, ToPath(path), replace))
+    if (!m_order.LoadOrderFile(m_repo, ToPath(path), replace)) {
         m_prompts.ShowMessage(this, QStringLiteral("File is not a valid Order File"));
+        return;
+    }
+    // A new order: no line of it was chosen, so "Remove Item" has nothing to take off.
+    if (replace)
+        m_orderList->clearSelection();
 }
 
 void CCalcMainDlg::OnSaveOrder()
@@ -430,7 +486,7 @@ void CCalcMainDlg::OnQuit()
 void CCalcMainDlg::closeEvent(QCloseEvent* event)
 {
     if (!m_quitting)
-        WriteSettings(m_repo.m_settings, m_store);
+        WriteSettings(SettingsToWriteBack(m_storedSettings, m_settingsAtStart, m_repo.m_settings), m_store);
     if (!IsDocked())
         m_sheet->hide();
     event->accept();
@@ -438,6 +494,15 @@ void CCalcMainDlg::closeEvent(QCloseEvent* event)
 
 bool CCalcMainDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_sheet && event->type() == QEvent::Close && !IsDocked()) {
+        // The window manager's close on the undocked sheet (Alt+F4, its close box) docks it.
+        event->ignore();
+        OnDock();
+        return true;
+    }
+    if ((watched == m_orderList->viewport() && event->type() == QEvent::Resize) ||
+        (watched == m_orderList && event->type() == QEvent::Show))
+        FitOrderColumns();
     if (watched == m_logo && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         OnAbout();

@@ -3,6 +3,7 @@
 #include "order/Order.h"
 #include "common/ui/CalcContext.h"
 #include "common/ui/ImageList.h"
+#include "data/Settings.h"
 
 #include <QMainWindow>
 
@@ -44,6 +45,11 @@ public:
     // The sheet is docked while it is a part of this window rather than a window of its own.
     bool IsDocked() const;
 
+    // The settings as the store holds them, when this run began with other values (a profile or
+    // price list named on the command line). Closing the window writes these back for the values
+    // the user did not change in the window.
+    void KeepStoredSettings(const CSettings& stored) { m_storedSettings = stored; }
+
     QTabWidget* Sheet() const { return m_sheet; }
     QTreeWidget* OrderList() const { return m_orderList; }
     const CImageList& Images() const { return m_images; }
@@ -73,6 +79,7 @@ private:
     void CreateSheet();
     void LoadOrder(bool replace);
     void OnOrderListClicked();
+    void FitOrderColumns();
     int SelectedOrderRow() const;
     QString DockedTitle() const;
     QString LatestVersion() const;
@@ -97,4 +104,6 @@ private:
     CPageCost* m_pageCost = nullptr;
     CPageSkill* m_pageSkill = nullptr;
     bool m_quitting = false; // File > Quit closes without writing the settings
+    CSettings m_settingsAtStart;
+    CSettings m_storedSettings;
 };

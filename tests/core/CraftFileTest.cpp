@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 CCraft ReadCraft(const std::string& text, CCraft craft = {})
@@ -89,6 +91,20 @@ TEST(CraftFile, ReadsEveryFieldOfAnItem)
     EXPECT_EQ(f.m_resources, (std::vector<CResource>{{"Iron Bar", "Metalworking", 100, 20, 200, 10}}));
 }
 
+TEST(CraftFile, DefaultMaximumNumberOfTechniquesByTier)
+{
+    // Tiers 0 to 9, then the tiers outside that range, which take none.
+    const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3},
+                                             {7, 4}, {8, 4}, {9, 0}, {10, 0}, {-1, 0}};
+    for (const auto& [tier, maxTechs] : cases) {
+        for (const char* given : {"", "<item-maxtechs>0</item-maxtechs>\n"}) {
+            const CCraft craft = ReadCraft(Item("<item-tier>" + std::to_string(tier) + "</item-tier>\n" + given));
+            ASSERT_EQ(craft.m_formulas.size(), 1u) << tier;
+            EXPECT_EQ(craft.m_formulas[0].m_maxTechs, maxTechs) << "tier " << tier << " " << given;
+        }
+    }
+}
+
 TEST(CraftFile, DefaultsOfMissingOrZeroFields)
 {
     struct Case
@@ -96,18 +112,18 @@ TEST(CraftFile, DefaultsOfMissingOrZeroFields)
         const char* body;
         int32_t maxTechs;
         int32_t qty;
-        int32_t minAmount;
+        std::optional<int32_t> minAmount; // of the one resource, when the item has one
     };
     const Case cases[] = {
-        {"<item-tier>5</item-tier>\n", 3, 1, 0},
-        {"<item-tier>5</item-tier>\n<item-maxtechs>0</item-maxtechs>\n<item-qty>0</item-qty>\n", 3, 1, 0},
-        {"<item-tier>9</item-tier>\n", 0, 1, 0},
-        {"<item-tier>0</item-tier>\n", 0, 1, 0},
-        {"<item-tier>12</item-tier>\n", 0, 1, 0},
-        {"<item-tier>2</item-tier>\n<item-maxtechs>-2</item-maxtechs>\n", -2, 1, 0},
+        {"<item-tier>2</item-tier>\n<item-maxtechs>-2</item-maxtechs>\n", -2, 1, {}},
+        {"<item-tier>2</item-tier>\n<item-maxtechs>7</item-maxtechs>\n", 7, 1, {}},
         {"<item-resource>\n<resource-optamount>7</resource-optamount>\n</item-resource>\n", 0, 1, 14},
         {"<item-resource>\n<resource-minamount>0</resource-minamount>\n</item-resource>\n", 0, 1, 0},
-        {"<item-qty>12abc</item-qty>\n", 0, 12, 0},
+        {"<item-resource>\n<resource-minamount>3</resource-minamount>\n<resource-optamount>7</resource-optamount>\n"
+         "</item-resource>\n",
+         0, 1, 3},
+        {"<item-qty>0</item-qty>\n", 0, 1, {}},
+        {"<item-qty>12abc</item-qty>\n", 0, 12, {}},
     };
     for (const auto& c : cases) {
         const CCraft craft = ReadCraft(Item(c.body));
@@ -116,9 +132,9 @@ TEST(CraftFile, DefaultsOfMissingOrZeroFields)
         EXPECT_EQ(f.m_maxTechs, c.maxTechs) << c.body;
         EXPECT_EQ(f.m_qtyProduced, c.qty) << c.body;
         EXPECT_EQ(f.m_slotList, ",,") << c.body;
-        if (!f.m_resources.empty()) {
-            EXPECT_EQ(f.m_resources[0].m_minAmount, c.minAmount) << c.body;
-        }
+        ASSERT_EQ(f.m_resources.size(), c.minAmount ? 1u : 0u) << c.body;
+        if (c.minAmount)
+            EXPECT_EQ(f.m_resources[0].m_minAmount, *c.minAmount) << c.body;
     }
 }
 

@@ -63,14 +63,34 @@ TEST(OrderTest, AddMergesEqualLinesWhateverTheTechniqueOrder)
     order.AddOrderLine(Line(sword, 0, {"Polish", "Edge", "Dye"}), 1);
     order.AddOrderLine(Line(sword, 0), 1);
     order.AddOrderLine(Line(sword, 0), 2);
+    // A technique applied twice counts twice: neither of these is the [Edge, Polish] line.
+    order.AddOrderLine(Line(sword, 0, {"Polish", "Polish"}), 1);
+    order.AddOrderLine(Line(sword, 0, {"Edge", "Edge"}), 1);
+    order.AddOrderLine(Line(sword, 0, {"Polish", "Polish"}), 1);
     const std::vector<LineView> expected = {
         {"Sword", 2, {"Edge", "Polish"}},
         {"Sword", 1, {"Polish"}},
         {"Sword", 1, {"Polish", "Edge", "Dye"}},
         {"Sword", 3, {}},
+        {"Sword", 2, {"Polish", "Polish"}},
+        {"Sword", 1, {"Edge", "Edge"}},
     };
     EXPECT_EQ(View(order), expected);
-    EXPECT_EQ(rec.m_calls, "LLLLLL"); // adding refreshes the list only
+    EXPECT_EQ(rec.m_calls, "LLLLLLLLL"); // adding refreshes the list only
+}
+
+TEST(OrderTest, MergedQuantityStopsAtTheLargestValue)
+{
+    const CRepository repo = MakeRepo();
+    COrder order;
+    ASSERT_TRUE(order.LoadOrderText(repo, "<order>\n<item>\n<item-name>Sword</item-name>\n"
+                                          "<item-qty>2147483647</item-qty>\n</item>\n"
+                                          "<item>\n<item-name>Pack</item-name>\n"
+                                          "<item-qty>-2147483648</item-qty>\n</item>\n</order>\n",
+                                    true));
+    order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Sword"), 0), 1);
+    order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Pack"), 0), -1);
+    EXPECT_EQ(View(order), (std::vector<LineView>{{"Sword", 2147483647, {}}, {"Pack", -2147483647 - 1, {}}}));
 }
 
 TEST(OrderTest, RemoveTakesOneOffThenTheLine)

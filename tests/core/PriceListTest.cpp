@@ -91,6 +91,19 @@ TEST(PriceList, TheRepositoryMakesEveryReadableFileCurrent)
     const std::string empty = dir.Write("empty.xml", "<componentlist>\n</componentlist>\n");
     EXPECT_TRUE(repo.LoadPriceList(empty));
     EXPECT_EQ(repo.CurrentCostFile(), empty);
+    // Each load starts from an empty list: B replaces A, and a foreign file leaves nothing.
+    const std::string a = dir.Write("a.xml", kList);
+    const std::string b = dir.Write("b.xml", "<componentlist>\n<component>\n<component-name>Flax</component-name>\n"
+                                             "</component>\n</componentlist>\n");
+    ASSERT_TRUE(repo.LoadPriceList(a));
+    EXPECT_EQ(repo.m_priceList.Entries().size(), 3u);
+    ASSERT_TRUE(repo.LoadPriceList(b));
+    ASSERT_EQ(repo.m_priceList.Entries().size(), 1u);
+    EXPECT_EQ(repo.m_priceList.Entries()[0].m_name, "Flax");
+    EXPECT_EQ(repo.m_priceList.Find("Iron Ore"), nullptr);
+    EXPECT_FALSE(repo.LoadPriceList(foreign));
+    EXPECT_TRUE(repo.m_priceList.Entries().empty());
+    EXPECT_EQ(repo.m_priceList.Find("Flax"), nullptr);
 }
 
 } // namespace

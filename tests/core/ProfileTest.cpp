@@ -60,6 +60,17 @@ TEST(Profile, MissingElementsReadAsZero)
     EXPECT_EQ(p.m_name, "");
     EXPECT_EQ(p.m_markupPercent, 0);
     EXPECT_EQ(p.m_skills, (std::vector<CSkillLevel>{{"Mining", 0}}));
+
+    // Only the first costing element counts.
+    doc.LoadFromText("<profilelist>\n<costing>\n<costing-charge>5c</costing-charge>\n"
+                     "<costing-percentage>7</costing-percentage>\n</costing>\n"
+                     "<costing>\n<costing-charge>9g</costing-charge>\n<costing-tier1>1c</costing-tier1>\n"
+                     "<costing-percentage>50</costing-percentage>\n</costing>\n</profilelist>\n");
+    CProfile costed;
+    ASSERT_TRUE(ReadProfileDocument(doc, costed));
+    EXPECT_EQ(costed.Charge().Format(), "5c ");
+    EXPECT_TRUE(costed.TierCost(1).IsZero());
+    EXPECT_EQ(costed.m_markupPercent, 7);
 }
 
 TEST(ProfileList, LookupsTakeTheFirstMatchAndNeverFail)
@@ -101,6 +112,15 @@ TEST(ProfileList, LookupsTakeTheFirstMatchAndNeverFail)
     EXPECT_EQ(list.Profiles().size(), 2u);
     EXPECT_EQ(list.GetMarkupPercent("Optimum.xml"), 50);
     EXPECT_EQ(list.Profiles()[1].m_markupPercent, 99);
+
+    // A skill that the first profile of the name lacks comes from the next one that has it.
+    CProfileList twins;
+    twins.AddProfile(MakeProfile());
+    CProfile third = MakeProfile();
+    third.m_skills = {{"Cooking", 42}, {"Alchemy", 7}};
+    twins.AddProfile(third);
+    EXPECT_EQ(twins.GetSkillLevel("Optimum.xml", "Cooking"), 42);
+    EXPECT_EQ(twins.GetSkillLevel("Optimum.xml", "Alchemy"), 300);
 }
 
 } // namespace

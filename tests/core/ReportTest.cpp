@@ -276,9 +276,23 @@ TEST(ReportTest, ExtremeNumbersSaturateInsteadOfOverflowing)
     order.AddOrderLine(Line(f, 0, {"Big", "Big"}), kMax);
     order.AddOrderLine(Line(f, 0), kMin);
     const CReportModel r = RebuildReport(order, repo, CReportOptions());
-    EXPECT_EQ(r.m_products.m_rows.size(), 5u);
-    EXPECT_EQ(r.m_resources.m_rows.size(), 4u);
-    EXPECT_FALSE(r.m_totalShown.empty());
+    // Sums and products stop at the largest 64-bit copper amount, shown with its "m" field at
+    // the largest 32-bit value; quantities are 64-bit and stay exact where they fit.
+    const std::string largest = "2147483647m 54g 775s 807c ";
+    EXPECT_EQ(CellsOf(r.m_products), (std::vector<Cells>{
+                                         {"Plate", "2147483647", "", "2147483647m 7g 292s 159c ", largest},
+                                         {"    Big", "", "", "", ""},
+                                         {"    Big", "", "", "", ""},
+                                         {"Plate", "-2147483648", "", largest, ""},
+                                         {"", "", "", "Total", largest},
+                                     }));
+    EXPECT_EQ(CellsOf(r.m_resources), (std::vector<Cells>{
+                                          {"Ingot", "4294967295", " 50%", "2147483647m 2147483647g ", largest},
+                                          {"  -->(Ore)", "-9223372030412324865", "", "", ""},
+                                          {"Dust", "-9223372032559808512", "-", "1c ", ""},
+                                          {"", "", "", "Total", largest},
+                                      }));
+    EXPECT_EQ(r.m_totalShown, largest);
 }
 
 TEST(ReportTest, RowStylesBandByGridRow)

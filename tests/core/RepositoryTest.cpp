@@ -1,9 +1,15 @@
+#include "CalcFixture.h"
 #include "app/Commands.h"
+#include "data/CraftFile.h"
+#include "data/TagDocument.h"
 #include "data/Repository.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -48,7 +54,12 @@ protected:
         dir.Write("Crafts/Empty/readme.txt", "nothing\n");
         dir.Write("Crafts/S/sub.xml", CraftFile("Subcomponents", {"Rivet", "Shared"}));
         dir.Write("Techs/General/t.xml", TechFile({{"Temper", 1}, {"Polish", 2}}));
-        dir.Write("Techs/Armorcraft:Basic/t.xml", TechFile({{"Temper", 3}}));
+        // Windows file systems refuse ":" in a folder name; the tests of group prefixes need one.
+        std::error_code ec;
+        std::filesystem::create_directories(dir.Sub("Techs/Armorcraft:Basic"), ec);
+        m_colonGroup = !ec && std::filesystem::is_directory(dir.Sub("Techs/Armorcraft:Basic"));
+        if (m_colonGroup)
+            dir.Write("Techs/Armorcraft:Basic/t.xml", TechFile({{"Temper", 3}}));
         dir.Write("Components/a_foreign.xml", Profile("not a list"));
         dir.Write("Components/b_prices.xml",
                   "<componentlist>\n<component>\n<component-name>Ore</component-name>\n</component>\n</componentlist>\n");
@@ -64,7 +75,12 @@ protected:
     }
 
     CTempDir dir;
+    bool m_colonGroup = false;
 };
+
+#define SKIP_WITHOUT_COLON_GROUP()                                                                 \
+    if (!m_colonGroup)                                                                             \
+    GTEST_SKIP() << "this file system refuses \":\" in a folder name"
 
 std::vector<std::string> CraftNames(const CRepository& repo)
 {
@@ -76,6 +92,7 @@ std::vector<std::string> CraftNames(const CRepository& repo)
 
 TEST_F(RepositoryTest, LoadsEveryPartOfTheDataDirectory)
 {
+    SKIP_WITHOUT_COLON_GROUP();
     CRepository repo;
     CMemorySettingsStore store;
     LoadRepository(repo, store, dir.Path());
@@ -104,6 +121,7 @@ TEST_F(RepositoryTest, LoadsEveryPartOfTheDataDirectory)
 
 TEST_F(RepositoryTest, LookupsFollowTheirOrderRules)
 {
+    SKIP_WITHOUT_COLON_GROUP();
     CRepository repo;
     CMemorySettingsStore store;
     LoadRepository(repo, store, dir.Path());
@@ -156,6 +174,53 @@ TEST_F(RepositoryTest, SettingsChooseThePriceListAndTheProfileDirectory)
     store.m_values = {{"ProfileDir", ""}};
     LoadRepository(repo, store, dir.Path());
     EXPECT_EQ(repo.m_profiles.Profiles().size(), 2u);
+}
+
+TEST(Repository, FindSubcomponentTakesTheFirstOfSeveral)
+{
+    CRepository repo;
+    repo.AddCraft(Craft("Smithing", {Item("Bar", 1, "")}));
+    repo.AddCraft(Craft("Subcomponents", {Item("Wire", 5, ""), Item("Bar", 2, ""), Item("Bar", 3, "")}));
+    repo.AddCraft(Craft("Subcomponents", {Item("Bar", 4, ""), Item("Rivet", 6, "")}));
+    ASSERT_TRUE(repo.FindSubcomponent("Bar"));
+    EXPECT_EQ(repo.FindSubcomponent("Bar")->m_tier, 2);
+    ASSERT_TRUE(repo.FindSubcomponent("Rivet"));
+    EXPECT_EQ(repo.FindSubcomponent("Rivet")->m_tier, 6);
+}
+
+// Every reader reads its elements inside the file's top element only: one standing after the
+// top element's closing line is not part of the file.
+TEST(Readers, ElementsAfterTheTopElementsClosingLineAreIgnored)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::function<size_t(const std::string&)> count;
+    };
+    auto doc = [](const std::string& text) {
+        auto d = std::make_unique<CTagDocument>();
+        d->LoadFromText(text);
+        return d;
+    };
+    auto twice = [](const std::string& top, const std::string& element, const std::string& name) {
+        const std::string one = "<" + element + ">\n<" + name + ">x</" + name + ">\n</" + element + ">\n";
+        return "<" + top + ">\n" + one + "</" + top + ">\n" + one;
+    };
+    const Case cases[] = {
+        {"craft", twice("craft", "item", "item-name"),
+         [&](const std::string& t) { CCraft c; ReadCraftDocument(*doc(t), c); return c.m_formulas.size(); }},
+        {"technique", twice("technique", "tech", "tech-name"),
+         [&](const std::string& t) { CCraft g; ReadTechniqueDocument(*doc(t), g); return g.m_formulas.size(); }},
+        {"price list", twice("componentlist", "component", "component-name"),
+         [](const std::string& t) { CPriceList l; l.LoadFromText(t); return l.Entries().size(); }},
+        {"profile", twice("profilelist", "skill", "skill-name"),
+         [&](const std::string& t) { CProfile p; ReadProfileDocument(*doc(t), p); return p.m_skills.size(); }},
+        {"history", twice("history", "historyitem", "historyitem-version"),
+         [&](const std::string& t) { CVersionHistory h; ReadHistoryDocument(*doc(t), h); return h.m_items.size(); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.count(c.text), 1u) << c.what;
 }
 
 TEST(Repository, AMissingOrLoopingDataDirectoryLoadsWhatThereIs)

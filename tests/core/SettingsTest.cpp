@@ -63,4 +63,51 @@ TEST(Settings, WriteCreatesTheKeyWithExactlyTwoValues)
     EXPECT_FALSE(WriteSettings(s, failing));
 }
 
+TEST(Settings, ValuesNamedForOneRunAreNotWrittenBack)
+{
+    CSettings stored;
+    stored.m_currentCostFile = "Stored.xml";
+    stored.m_currentProfile = "StoredProfile.xml";
+    CSettings atStart = stored;
+    atStart.m_currentCostFile = "RunOnly.xml";
+    atStart.m_currentProfile = "RunOnlyProfile.xml";
+
+    CSettings now = atStart;
+    CSettings out = SettingsToWriteBack(stored, atStart, now);
+    EXPECT_EQ(out.m_currentCostFile, "Stored.xml");
+    EXPECT_EQ(out.m_currentProfile, "StoredProfile.xml");
+
+    now.m_currentProfile = "Chosen.xml"; // chosen in the window: kept
+    out = SettingsToWriteBack(stored, atStart, now);
+    EXPECT_EQ(out.m_currentCostFile, "Stored.xml");
+    EXPECT_EQ(out.m_currentProfile, "Chosen.xml");
+
+    // Without values for one run, what the window changed is written as it is.
+    now.m_currentCostFile = "Loaded.xml";
+    out = SettingsToWriteBack(stored, stored, now);
+    EXPECT_EQ(out.m_currentCostFile, "Loaded.xml");
+    EXPECT_EQ(out.m_currentProfile, "Chosen.xml");
+}
+
+TEST(Settings, WriteBackReplacesTheValueWhateverTheCaseOfItsName)
+{
+    // A hand-written lowercase name must not outlive the program's own write-back, or the next
+    // start reads the old value again.
+    CMemorySettingsStore store;
+    store.m_exists = true;
+    store.m_values = {{"currentprofile", "Journeyman.xml"}, {"OrderDir", "/orders"}, {"CURRENTPROFILE", "Old.xml"}};
+    CSettings s;
+    ReadSettings(s, store, "/d");
+    s.m_currentProfile = "Apprentice.xml";
+    ASSERT_TRUE(WriteSettings(s, store));
+
+    CSettings back;
+    ReadSettings(back, store, "/d");
+    EXPECT_EQ(back.m_currentProfile, "Apprentice.xml");
+    EXPECT_EQ(store.m_values, (std::vector<std::pair<std::string, std::string>>{
+                                  {"CurrentProfile", "Apprentice.xml"},
+                                  {"OrderDir", "/orders"},
+                                  {"CurrentCostFile", "ComponentCosts_ICE.xml"}}));
+}
+
 } // namespace

@@ -23,6 +23,11 @@ TEST(TagDocument, TagAndTextOfALine)
         {"<item-name> x </item-name>", "item-name", " x "},
         {"<a>1 > 0</a>", "a", "1 > 0"},
         {"<a>&amp;</a>", "a", "&amp;"},
+        {"<a>x</b>y</a>", "a", "x"},    // the text ends at the first "</" after the first ">"
+        {"<a>x</a></a>", "a", "x"},
+        {"<a></a>x</a>", "a", ""},
+        {"<a>1 </ 2</a>", "a", "1 "},
+        {"<a>x <b> y</a>", "a", "x <b> y"},
         {"<item><item-name>x</item-name>", "item", "<item-name>x"},
         {"<?xml version=\"1.0\"?>", "?xml version=\"1.0\"?", ""},
         {"<!-- note -->", "!-- note --", ""},

@@ -1,9 +1,12 @@
 #include "CalcFixture.h"
 
 #include "order/Order.h"
+#include "profile/AttributeShares.h"
 #include "profile/Tryout.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -181,6 +184,31 @@ TEST(TryoutTest, StatBonusRows)
     EXPECT_EQ(rows[9], "Essence Shaping\t30\t60\t10\t-");
     EXPECT_EQ(rows[25], "Scalecraft\t-\t40\t-\t60");
     EXPECT_EQ(rows[37], "Woodworking\t30\t-\t60\t10");
+}
+
+TEST(TryoutTest, AttributeShareTables)
+{
+    // Every craft takes its skill points from the attributes in shares that make up 100 %.
+    ASSERT_EQ(StatBonusShares().size(), 38u);
+    for (const CAttributeShare& row : StatBonusShares()) {
+        int sum = 0;
+        for (int percent : row.m_percent)
+            sum += std::max(percent, 0);
+        EXPECT_EQ(sum, 100) << row.m_skill;
+    }
+
+    // The Tryout's copy: the same rows, but Essence Shaping spelt "Essance Shaping" and no
+    // Scalecraft.
+    std::vector<std::pair<std::string, std::array<int, 4>>> expected, tryout;
+    for (const CAttributeShare& row : StatBonusShares()) {
+        if (row.m_skill == "Scalecraft")
+            continue;
+        expected.emplace_back(row.m_skill == "Essence Shaping" ? "Essance Shaping" : std::string(row.m_skill), row.m_percent);
+    }
+    for (const CAttributeShare& row : TryoutShares())
+        tryout.emplace_back(std::string(row.m_skill), row.m_percent);
+    EXPECT_EQ(tryout, expected);
+    EXPECT_EQ(tryout.size(), 37u);
 }
 
 } // namespace

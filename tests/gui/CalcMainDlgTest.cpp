@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -237,6 +239,36 @@ private slots:
         QVERIFY(calc.order.Empty());
     }
 
+    // A replacing load or a new order leaves nothing selected, so "Remove Item" cannot take
+    // from a line the user never chose.
+    void newOrderClearsTheSelection_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("load") << "loadButton";
+        QTest::newRow("load order") << "actionLoadOrder";
+        QTest::newRow("new order") << "actionNewOrder";
+    }
+    void newOrderClearsTheSelection()
+    {
+        QFETCH(QString, command);
+        Calc calc;
+        calc.Show();
+        // The new order has more lines than the old one: its first row is not the line chosen.
+        calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 1);
+        calc.ClickRow(0);
+        QCOMPARE(calc.List()->selectedItems().size(), 1);
+
+        calc.prompts.m_paths = QStringList{kDataDir + QStringLiteral("/Orders/TwoLines.xml")};
+        if (command.startsWith(QLatin1String("action")))
+            calc.Trigger(command.toLatin1().constData());
+        else
+            calc.Click(command.toLatin1().constData());
+        QVERIFY(calc.List()->selectedItems().isEmpty());
+        const QStringList rows = calc.Rows();
+        calc.Click("removeButton");
+        QCOMPARE(calc.Rows(), rows);
+    }
+
     void saveLoadAndAppendOrderFiles()
     {
         Calc calc;
@@ -335,6 +367,59 @@ private slots:
         QCOMPARE(w.size(), QSize(1062, 600));
     }
 
+    // Closing the undocked sheet the way the window manager does docks it again.
+    void closingTheUndockedSheetDocksIt()
+    {
+        Calc calc;
+        calc.Show();
+        CCalcMainDlg& w = *calc.window;
+        calc.Trigger("actionDock");
+        QVERIFY(!w.IsDocked());
+        QVERIFY(w.Sheet()->close() == false);
+        QVERIFY(w.IsDocked());
+        QVERIFY(w.Sheet()->isVisible());
+        QCOMPARE(w.Sheet()->geometry(), QRect(300, 0, 762, 580));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Veldras Crafting Calculator (2.1)"));
+        QVERIFY(w.isVisible());
+    }
+
+    // The order list's columns fit: "Qty" holds its widest number, every cell has a tooltip, and
+    // once the vertical scroll bar shows, "Item" gives up its width so that the last technique
+    // column stays whole without a horizontal scroll bar.
+    void orderListColumnsFitTheList()
+    {
+        Calc calc;
+        calc.Show();
+        QTreeWidget* list = calc.List();
+        calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 2147483647);
+        for (int i = 0; i < 40; ++i)
+            calc.order.AddOrderLine(calc.Line("Iron Sword", {std::to_string(i)}), 1000);
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+
+        QHeaderView* header = list->header();
+        const int last = header->count() - 1;
+        QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last) <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("last column ends at %1 of %2")
+                                .arg(header->sectionViewportPosition(last) + header->sectionSize(last))
+                                .arg(list->viewport()->width())));
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("10737418235"));
+        QVERIFY2(list->columnWidth(1) >= static_cast<QAbstractItemView*>(list)->sizeHintForColumn(1), qPrintable(QStringLiteral("%1 < %2").arg(list->columnWidth(1)).arg(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(1))));
+        QVERIFY(list->columnWidth(0) < 158);
+
+        for (int row : {0, 40})
+            for (int col = 0; col < list->columnCount(); ++col)
+                QVERIFY2(!list->topLevelItem(row)->toolTip(col).isEmpty(), qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(col)));
+        QCOMPARE(list->topLevelItem(0)->toolTip(1), QStringLiteral("10737418235"));
+
+        // Without the scroll bar, "Item" has its own width again.
+        calc.Trigger("actionNewOrder");
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
+        QTRY_VERIFY(!list->verticalScrollBar()->isVisible());
+        QCOMPARE(list->columnWidth(0), 158);
+        QCOMPARE(list->columnWidth(1), 30);
+    }
+
     void closingWritesTheSettingsUnlessQuit_data()
     {
         QTest::addColumn<QString>("how");
@@ -369,6 +454,34 @@ private slots:
                                                  {"CurrentProfile", "Smith.xml"}}
                                         : Values{};
         QCOMPARE(calc.store.m_values, expected);
+    }
+
+    // A profile and price list named for one run (on the command line) are not stored at
+    // close, unless the user chose another in the window.
+    void valuesForOneRunAreNotWrittenBack_data()
+    {
+        QTest::addColumn<bool>("chosenInWindow");
+        QTest::newRow("left as they were") << false;
+        QTest::newRow("chosen in the window") << true;
+    }
+    void valuesForOneRunAreNotWrittenBack()
+    {
+        QFETCH(bool, chosenInWindow);
+        Calc calc;
+        calc.window.reset();
+        const CSettings stored = calc.repo.m_settings;
+        calc.repo.m_settings.m_currentProfile = "RunOnly.xml";
+        calc.repo.m_settings.m_currentCostFile = "RunOnlyCosts.xml";
+        calc.window = std::make_unique<CCalcMainDlg>(calc.repo, calc.store, calc.order, calc.prompts);
+        calc.window->KeepStoredSettings(stored);
+        calc.Show();
+        if (chosenInWindow)
+            calc.repo.m_settings.m_currentProfile = "Chosen.xml";
+        calc.window->close();
+
+        using Values = std::vector<std::pair<std::string, std::string>>;
+        QCOMPARE(calc.store.m_values, (Values{{"CurrentCostFile", stored.m_currentCostFile},
+                                              {"CurrentProfile", chosenInWindow ? "Chosen.xml" : stored.m_currentProfile}}));
     }
 
     void logoAndHelpOpenTheAboutBox_data()

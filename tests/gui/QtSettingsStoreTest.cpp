@@ -49,8 +49,97 @@ private slots:
         QCOMPARE(store.EnumValues().size(), size_t(3));
     }
 
+    void writeBackReplacesTheValueWhateverTheCaseOfItsName()
+    {
+        WriteConf("currentprofile=Journeyman.xml\nOrderDir=/orders\n");
+        CSettings settings;
+        {
+            CQtSettingsStore store;
+            ReadSettings(settings, store, "/data/Config");
+            QCOMPARE(settings.m_currentProfile, std::string("Journeyman.xml"));
+            settings.m_currentProfile = "Apprentice.xml";
+            QVERIFY(WriteSettings(settings, store));
+        }
+        CQtSettingsStore store;
+        CSettings back;
+        ReadSettings(back, store, "/data/Config");
+        QCOMPARE(back.m_currentProfile, std::string("Apprentice.xml"));
+        QCOMPARE(back.m_orderDir, std::string("/orders"));
+        QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "VMZ");
+        QStringList keys = raw.childKeys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"CurrentCostFile", "CurrentProfile", "OrderDir"}));
+    }
+
+    // Values as a user may write them into the file by hand, and texts that the program itself
+    // writes and must read back unchanged.
+    void valuesReadAsTheirText_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("comma") << QByteArray("CurrentCostFile=/data/a, b/M.xml") << "/data/a, b/M.xml";
+        QTest::newRow("two commas") << QByteArray("CurrentCostFile=x, y, z.xml") << "x, y, z.xml";
+        QTest::newRow("quoted comma") << QByteArray("CurrentCostFile=\"/data/a, b/M.xml\"") << "/data/a, b/M.xml";
+        QTest::newRow("leading @") << QByteArray("CurrentCostFile=@home/M.xml") << "@home/M.xml";
+        QTest::newRow("plain") << QByteArray("CurrentCostFile=/data/M.xml") << "/data/M.xml";
+    }
+
+    void valuesReadAsTheirText()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, text);
+        WriteConf(line + "\n");
+        CSettings settings;
+        {
+            CQtSettingsStore store;
+            ReadSettings(settings, store, "/data/Config");
+        }
+        QCOMPARE(QString::fromStdString(settings.m_currentCostFile), text);
+    }
+
+    void programTextsReadBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("comma") << "/data/a, b/M.xml";
+        QTest::newRow("quotes") << "/data/\"best\" prices.xml";
+        QTest::newRow("leading @") << "@Profile.xml";
+        QTest::newRow("looks like a variant") << "@ByteArray(M.xml)";
+        QTest::newRow("semicolon") << "a;b.xml";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Caf\xc3\xa9 \\ prices.xml");
+    }
+
+    void programTextsReadBackUnchanged()
+    {
+        QFETCH(QString, text);
+        QFile::remove(m_home.filePath("VMZ.conf"));
+        CSettings settings;
+        {
+            CQtSettingsStore store;
+            ReadSettings(settings, store, "/data/Config");
+            settings.m_currentCostFile = text.toStdString();
+            QVERIFY(WriteSettings(settings, store));
+        }
+        CQtSettingsStore store;
+        CSettings back;
+        ReadSettings(back, store, "/data/Config");
+        QCOMPARE(QString::fromStdString(back.m_currentCostFile), text);
+    }
+
 private:
+    // Replaces the settings file with hand-written values. QSettings keeps a parsed copy of the
+    // file until its size or time changes; every version gets a size of its own, as two may be
+    // written within the same millisecond.
+    void WriteConf(const QByteArray& values)
+    {
+        QByteArray text = "[General]\n" + values + ";";
+        text += QByteArray(4096 + ++m_version - text.size() - 1, '-') + "\n";
+        QFile file(m_home.filePath("VMZ.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
     QTemporaryDir m_home;
+    int m_version = 0;
 };
 
 QTEST_GUILESS_MAIN(QtSettingsStoreTest)
