@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 std::string_view NamePrefix(std::string_view name)
@@ -172,17 +174,29 @@ bool HasXmlInName(const std::string& name)
     return name.find(".xml") != std::string::npos;
 }
 
+// A directory as the file system knows it, whatever path led there.
+using CDirId = std::pair<uint64_t, uint64_t>; // (device, inode)
+
+bool DirectoryId(const std::string& dir, CDirId& id)
+{
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
 // Walks a directory tree: every subdirectory becomes one craft (or technique group) holding
 // the files directly inside it, appended after the crafts of its own subdirectories. Files
-// lying in `dir` itself go into `craft`. Directories already on the walk (links that loop
-// back) are not entered again.
+// lying in `dir` itself go into `craft`. Each real directory is walked once over the whole
+// walk: reached again through another link (or a link looping back) it is not entered, and its
+// craft there stays empty, so links cannot multiply the walk.
 template <typename ReadFile, typename Append>
 void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, Append append,
-                   std::set<fs::path>& visiting)
+                   std::set<CDirId>& visited)
 {
-    std::error_code ec;
-    const fs::path canonical = fs::canonical(dir, ec);
-    if (ec || !visiting.insert(canonical).second)
+    CDirId id;
+    if (!DirectoryId(dir, id) || !visited.insert(id).second)
         return;
     for (const CDirEntry& e : ListDirectory(dir)) {
         if (!e.m_isDirectory) {
@@ -191,11 +205,10 @@ void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, App
         } else if (e.m_name != "." && e.m_name != "..") {
             CCraft sub;
             sub.m_name = e.m_name;
-            ScanDirectory(e.m_path, sub, readFile, append, visiting);
+            ScanDirectory(e.m_path, sub, readFile, append, visited);
             append(std::move(sub));
         }
     }
-    visiting.erase(canonical);
 }
 
 void ScanProfileDirectory(CRepository& repo, const std::string& dir)
@@ -237,12 +250,14 @@ void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string&
 
     ReadHistoryFile(JoinPath(dataDir, "History.xml"), repo.m_history);
 
-    std::set<fs::path> visiting;
+    std::set<CDirId> visited;
     CCraft scratch;
-    ScanDirectory(craftsDir, scratch, ReadCraftFile, [&](CCraft c) { repo.AddCraft(std::move(c)); }, visiting);
+    ScanDirectory(craftsDir, scratch, ReadCraftFile, [&](CCraft c) { repo.AddCraft(std::move(c)); }, visited);
+    // The techniques keep their own walk: a folder shared with the crafts is read as techniques too.
+    visited.clear();
     CCraft scratchGroup;
     ScanDirectory(techsDir, scratchGroup, ReadTechniqueFile,
-                  [&](CCraft g) { repo.AddTechniqueGroup(std::move(g)); }, visiting);
+                  [&](CCraft g) { repo.AddTechniqueGroup(std::move(g)); }, visited);
 
     SelectStartupPriceList(repo, componentsDir);
     ScanProfileDirectory(repo, profilesDir);
