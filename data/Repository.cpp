@@ -17,15 +17,17 @@ std::string_view NamePrefix(std::string_view name)
     return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
 }
 
-template <typename Fn> bool CRepository::Places::AnyOf(Fn fn) const
+namespace {
+
+std::string PrefixKey(std::string_view prefix, std::string_view name)
 {
-    if (fn(m_first))
-        return true;
-    for (const Location& loc : m_more)
-        if (fn(loc))
-            return true;
-    return false;
+    std::string key;
+    key.reserve(prefix.size() + 1 + name.size());
+    key.append(prefix).append(1, '\0').append(name);
+    return key;
 }
+
+} // namespace
 
 void CRepository::AddPlace(Index& index, std::string_view name, Location where)
 {
@@ -53,14 +55,19 @@ void CRepository::AddTechniqueGroup(CCraft group)
     const auto gi = static_cast<uint32_t>(m_techGroups.size());
     m_techGroups.push_back(std::move(group));
     const CCraft& stored = m_techGroups.back();
-    for (uint32_t ti = 0; ti < stored.m_formulas.size(); ++ti)
-        AddPlace(m_techniquesByName, stored.m_formulas[ti].m_name, {gi, ti});
+    const std::string prefix(NamePrefix(stored.m_name));
+    for (uint32_t ti = 0; ti < stored.m_formulas.size(); ++ti) {
+        const std::string& name = stored.m_formulas[ti].m_name;
+        AddPlace(m_techniquesByName, name, {gi, ti});
+        m_techniquesByPrefix.try_emplace(PrefixKey(prefix, name), gi, ti);
+    }
 }
 
 void CRepository::ClearCrafts()
 {
     m_formulasByName.clear();
     m_techniquesByName.clear();
+    m_techniquesByPrefix.clear();
     m_subcomponents.clear();
     m_crafts.clear();
     m_techGroups.clear();
@@ -102,17 +109,8 @@ const CTechnique* CRepository::FindTechnique(std::string_view name, std::string_
     auto it = m_techniquesByName.find(name);
     if (it == m_techniquesByName.end())
         return nullptr;
-    const std::string_view key = NamePrefix(workName);
-    const CTechnique* found = nullptr;
-    it->second.AnyOf([&](const Location& loc) {
-        if (NamePrefix(m_techGroups[loc.first].m_name) != key)
-            return false;
-        found = &m_techGroups[loc.first].m_formulas[loc.second];
-        return true;
-    });
-    if (found)
-        return found;
-    const Location loc = it->second.m_first;
+    auto preferred = m_techniquesByPrefix.find(PrefixKey(NamePrefix(workName), name));
+    const Location loc = preferred != m_techniquesByPrefix.end() ? preferred->second : it->second.m_first;
     return &m_techGroups[loc.first].m_formulas[loc.second];
 }
 

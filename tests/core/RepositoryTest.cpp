@@ -215,6 +215,31 @@ TEST(Commands, UsageErrorsExitWithTwo)
 
 namespace {
 
+// Among the groups of the preferred prefix, and among all groups, the first in list order wins.
+TEST(Repository, TechniqueLookupsTakeTheFirstGroupOfThePreferredPrefix)
+{
+    CTempDir dir;
+    dir.Write("Techs/A:One/t.xml", TechFile({{"Temper", 1}}));
+    dir.Write("Techs/A:Two/t.xml", TechFile({{"Temper", 2}, {"Only Two", 5}}));
+    dir.Write("Techs/B:One/t.xml", TechFile({{"Temper", 3}}));
+    dir.Write("Techs/B:Two/t.xml", TechFile({{"Temper", 4}}));
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+    struct Case
+    {
+        const char* work;
+        const char* name;
+        int32_t icon;
+    };
+    for (const Case& c : {Case{"", "Temper", 1}, Case{"B:Zed", "Temper", 3}, Case{"A:", "Temper", 1},
+                          Case{"B:Zed", "Only Two", 5}, Case{"C:x", "Temper", 1}}) {
+        const CTechnique* t = repo.FindTechnique(c.name, std::string_view(c.work));
+        ASSERT_TRUE(t) << c.work << " " << c.name;
+        EXPECT_EQ(t->m_icon, c.icon) << c.work << " " << c.name;
+    }
+}
+
 // A directory reached through several links is walked once: three levels of two links each
 // would otherwise read the deepest level eight times. A FIFO and a link to an endless device
 // among the craft files are skipped (reading either would hang start-up).
