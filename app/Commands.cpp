@@ -45,9 +45,20 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::strin
 // Loads the data directory as start-up does, then applies --profile and --price-list.
 int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository& repo, std::ostream& err)
 {
+    // A data directory that was named must be there; the default one may be missing.
+    std::error_code ec;
+    if (!line.m_dataDir.empty() && !std::filesystem::is_directory(line.m_dataDir, ec)) {
+        err << "No data directory " << line.m_dataDir << "\n";
+        return 1;
+    }
     LoadRepository(repo, store, ResolveDataDir(line));
-    if (!line.m_profile.empty())
+    if (!line.m_profile.empty()) {
+        if (!repo.m_profiles.Find(line.m_profile)) {
+            err << "No profile " << line.m_profile << "\n";
+            return 1;
+        }
         repo.m_settings.m_currentProfile = line.m_profile;
+    }
     if (!line.m_priceList.empty() && !repo.LoadPriceList(line.m_priceList)) {
         err << "File is not a valid Cost File\n";
         return 1;
@@ -171,7 +182,14 @@ int LoadQuery(const CCommandLine& line, ISettingsStore& store, CRepository& repo
     if (int status = LoadForCommand(line, store, repo, err))
         return status;
     formula = ResolveQuery(repo, query, err);
-    return formula ? 0 : 1;
+    if (!formula)
+        return 1;
+    for (const std::string& tech : query.m_techs)
+        if (!repo.FindTechnique(tech, std::string_view())) {
+            err << "No technique " << tech << "\n";
+            return 1;
+        }
+    return 0;
 }
 
 int RunFormula(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
@@ -227,6 +245,38 @@ size_t DisplayWidth(std::string_view s)
     return characters;
 }
 
+bool IsTerminalControl(std::string_view s, size_t i)
+{
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 || b == 0x7F)
+        return true;
+    return b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+}
+
+// A data text as the table shows it: control characters (escape, bell, a UTF-8 encoded C1
+// control ...) become "?", so that a data file cannot drive the terminal. A text without any
+// is handed back as it is; otherwise the safe text is built in `scratch`.
+std::string_view TerminalSafe(std::string_view s, std::string& scratch)
+{
+    size_t i = 0;
+    while (i < s.size() && !IsTerminalControl(s, i))
+        ++i;
+    if (i == s.size())
+        return s;
+    scratch.assign(s.substr(0, i));
+    for (; i < s.size(); ++i) {
+        if (IsTerminalControl(s, i)) {
+            scratch += '?';
+            if (static_cast<unsigned char>(s[i]) == 0xC2)
+                ++i;
+        } else {
+            scratch += s[i];
+        }
+    }
+    return scratch;
+}
+
 std::string_view TrimRight(std::string_view s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -244,16 +294,17 @@ void WriteTable(std::string& out, const std::array<std::string_view, 5>& headers
         if (widths[c] > 0)
             columns.push_back(c);
     std::vector<size_t> width(5, 0);
+    std::string scratch;
     for (size_t c : columns) {
         width[c] = DisplayWidth(headers[c]);
         for (const CReportRow& row : table.m_rows)
-            width[c] = std::max(width[c], DisplayWidth(TrimRight(row.m_cells[c])));
+            width[c] = std::max(width[c], DisplayWidth(TerminalSafe(TrimRight(row.m_cells[c]), scratch)));
     }
     auto writeRow = [&](auto cellOf) {
         std::string text;
         bool first = true;
         for (size_t c : columns) {
-            const std::string_view cell = TrimRight(cellOf(c));
+            const std::string_view cell = TerminalSafe(TrimRight(cellOf(c)), scratch);
             const std::string pad(width[c] - DisplayWidth(cell), ' ');
             if (first) {
                 text.append(cell).append(pad);
@@ -329,18 +380,27 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     repo.m_addCostPerItem = options.m_flags.count("--per-item") > 0;
     repo.m_addMarkup = options.m_flags.count("--markup") > 0;
 
+    std::string orderText, reason;
+    if (!ReadWholeFile(*orderPath, orderText, kMaxReadSize, &reason)) {
+        err << "Cannot read " << *orderPath << ": " << reason << "\n";
+        return 1;
+    }
     COrder order;
-    if (!order.LoadOrderFile(repo, *orderPath, true)) {
+    std::vector<std::string> skipped;
+    if (!order.LoadOrderText(repo, std::move(orderText), true, &skipped)) {
         err << "File is not a valid Order File\n";
         return 1;
     }
+    for (const std::string& name : skipped)
+        err << "Skipped order line: " << name << " (no such formula)\n";
     const CReportModel report = RebuildReport(order, repo, reportOptions);
     const std::string text = format == "csv" ? FormatCsv(report)
         : format == "html"                   ? FormatHtml(report)
                                              : FormatReportTable(report);
     if (const std::string* output = options.Last("--output")) {
-        if (!AtomicWriteFile(*output, text)) {
-            err << "Cannot write " << *output << "\n";
+        std::string reason;
+        if (!AtomicWriteFile(*output, text, &reason)) {
+            err << "Cannot write " << *output << ": " << reason << "\n";
             return 1;
         }
         return 0;
@@ -405,6 +465,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CCommandLine& line, 
                                     {"--price-list", &line.m_priceList}}) {
             if (!TakeValue(args, i, name, *target, matched, error))
                 return false;
+            if (matched && target == &line.m_dataDir && target->empty()) {
+                error = "option --data-dir needs a directory";
+                return false;
+            }
             if (matched)
                 break;
         }
@@ -415,7 +479,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CCommandLine& line, 
         } else if (a == "--version") {
             line.m_version = true;
         } else if (line.m_command.empty()) {
-            if (!a.empty() && a[0] == '-') {
+            if (a.empty()) {
+                error = "empty command";
+                return false;
+            }
+            if (a[0] == '-') {
                 error = "unknown option " + a;
                 return false;
             }
@@ -436,7 +504,9 @@ std::string ResolveDataDir(const CCommandLine& line)
     return JoinPath(ec ? "." : cwd, "Config");
 }
 
-int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
+namespace {
+
+int RunOne(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     if (line.m_help) {
         out << UsageText();
@@ -452,6 +522,20 @@ int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& o
         return 2;
     }
     return it->second(line, store, out, err);
+}
+
+} // namespace
+
+int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
+{
+    const int status = RunOne(line, store, out, err);
+    // Output that did not arrive (a full disk, a closed pipe) is a failure, not a success.
+    out.flush();
+    if (!out) {
+        err << "Cannot write standard output\n";
+        return 1;
+    }
+    return status;
 }
 
 int RunCommandLine(const std::vector<std::string>& args, ISettingsStore& store, std::ostream& out, std::ostream& err)

@@ -8,13 +8,13 @@
 
 // The report written as it stands: a CSV file, or an HTML page for the browser. Each writer
 // builds the whole text first and then replaces the file atomically; false when the file could
-// not be written (an earlier file is then left as it was).
+// not be written (an earlier file is then left as it was), with the reason in `error`.
 
 std::string FormatCsv(const CReportModel& report);
-bool ExportCsv(const std::string& path, const CReportModel& report);
+bool ExportCsv(const std::string& path, const CReportModel& report, std::string* error = nullptr);
 
 std::string FormatHtml(const CReportModel& report);
-bool ExportHtml(const std::string& path, const CReportModel& report);
+bool ExportHtml(const std::string& path, const CReportModel& report, std::string* error = nullptr);
 
 // The resources required as a shopping list: one "QTY x NAME" line per resource row, and each
 // ingredient of a subcomponent as "  QTY x NAME" under it. The total row is left out.
