@@ -56,15 +56,6 @@ constexpr int kItemWidth = 158;
 constexpr int kQtyWidth = 30;
 constexpr int kTechWidth = 18;
 
-std::string ToPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromPath(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 } // namespace
 
@@ -415,8 +406,7 @@ void CCalcMainDlg::OnSaveOrder()
     // old file as it was; the user learns that the order was not saved.
     std::string reason;
     if (!m_order.SaveOrderFile(ToPath(path), &reason))
-        m_prompts.ShowMessage(this, QStringLiteral("Cannot write %1: %2")
-                                        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason)));
+        m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
 }
 
 QString CCalcMainDlg::OrderDir() const

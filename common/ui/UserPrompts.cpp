@@ -1,5 +1,8 @@
 #include "UserPrompts.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -36,4 +39,20 @@ void CUserPrompts::ShowMessage(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Veldras Crafting Calculator"), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+std::string ToPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString CannotWriteMessage(const QString& path, const std::string& reason)
+{
+    return QStringLiteral("Cannot write %1: %2")
+        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason));
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QWidget;
 
 // The questions the windows put to the user: file dialogs and message boxes. The program
@@ -38,3 +40,11 @@ inline QString XmlFileFilter()
 {
     return QStringLiteral("XML Files (*.xml)");
 }
+
+// A file name as the engine takes it (the bytes the file system uses) and back.
+std::string ToPath(const QString& path);
+QString FromPath(const std::string& path);
+
+// The message a window shows when a save fails: "Cannot write FILE: REASON", the same words
+// the commands print. The old file, if any, is left as it was.
+QString CannotWriteMessage(const QString& path, const std::string& reason);

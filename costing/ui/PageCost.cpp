@@ -26,15 +26,6 @@
 
 namespace {
 
-std::string ToPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromPath(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 QString Latin1(std::string_view text)
 {
@@ -312,9 +303,9 @@ void CPageCost::OnSaveAs()
         entries.push_back({m_shown[i].m_name, m_shown[i].m_type,
                            CMoney::FromText(m_grid->TextMatrix(row, 2).toStdString())});
     }
-    if (!SavePriceList(ToPath(path), entries))
-        m_context.m_prompts.ShowMessage(
-            this, QStringLiteral("The Cost File could not be saved to %1").arg(QDir::toNativeSeparators(path)));
+    std::string reason;
+    if (!SavePriceList(ToPath(path), entries, &reason))
+        m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
 }
 
 void CPageCost::OnTypeClicked()

@@ -43,15 +43,6 @@ constexpr int kBothResourcesTop = 319;
 constexpr int kBothResourcesHeight = 182;
 constexpr int kSingleHeight = 450;
 
-std::string ToPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromPath(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // Writes the whole table into the grid's model and tells the view once: no signal per row or
 // cell, so a report of thousands of rows fills at once.
@@ -349,11 +340,20 @@ void CPageReport::ExportHtmlPage()
 {
     // The page goes to the data directory's Tmp folder. An installed data directory is
     // read-only for ordinary users; then the user's cache folder takes the page instead.
-    const auto tryWrite = [this](const QString& dir) -> QString {
-        if (dir.isEmpty() || !QDir().mkpath(dir))
-            return {};
+    // The reason shown, when both fail, is the one of the data directory's folder.
+    std::string reason;
+    const auto tryWrite = [this, &reason](const QString& dir) -> QString {
+        std::string why;
         const QString path = QDir(dir).filePath(QStringLiteral("order.html"));
-        return ExportHtml(ToPath(path), m_report) ? path : QString();
+        if (dir.isEmpty())
+            why = "no folder";
+        else if (!QDir().mkpath(dir))
+            why = "the folder cannot be created";
+        else if (ExportHtml(ToPath(path), m_report, &why))
+            return path;
+        if (reason.empty())
+            reason = why;
+        return {};
     };
     const QString tmpDir = FromPath(m_context.m_repo.m_settings.m_tmpDir);
     QString written = tryWrite(tmpDir);
@@ -361,8 +361,7 @@ void CPageReport::ExportHtmlPage()
         written = tryWrite(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     if (written.isEmpty()) {
         m_context.m_prompts.ShowMessage(
-            this, QStringLiteral("The report could not be written to %1")
-                      .arg(QDir::toNativeSeparators(QDir(tmpDir).filePath(QStringLiteral("order.html")))));
+            this, CannotWriteMessage(QDir(tmpDir).filePath(QStringLiteral("order.html")), reason));
         return;
     }
     m_openUrl(QUrl::fromLocalFile(written));
@@ -374,9 +373,9 @@ void CPageReport::ExportCsvFile()
                                                              QStringLiteral("CSV Files (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (!ExportCsv(ToPath(path), m_report))
-        m_context.m_prompts.ShowMessage(
-            this, QStringLiteral("The report could not be written to %1").arg(QDir::toNativeSeparators(path)));
+    std::string reason;
+    if (!ExportCsv(ToPath(path), m_report, &reason))
+        m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
 }
 
 QString CPageReport::ShoppingList() const

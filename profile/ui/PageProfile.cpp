@@ -22,15 +22,6 @@
 
 namespace {
 
-std::string ToPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromPath(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // An edit box that takes digits only.
 QLineEdit* DigitEdit(QWidget* parent, const QString& name, const QString& accessibleName, const QRect& rect)
@@ -303,7 +294,7 @@ void CPageProfile::OnSaveAs()
 
     // The file is written beside the target and renamed over it: a failure leaves any old
     // file as it was, and the user learns that the profile was not saved.
-    if (!WriteProfileFile(ToPath(path), profile))
-        m_context.m_prompts.ShowMessage(
-            this, QStringLiteral("The profile could not be saved to %1").arg(QDir::toNativeSeparators(path)));
+    std::string reason;
+    if (!WriteProfileFile(ToPath(path), profile, &reason))
+        m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
 }

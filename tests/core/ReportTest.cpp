@@ -276,11 +276,12 @@ TEST(ReportTest, ExtremeNumbersSaturateInsteadOfOverflowing)
     order.AddOrderLine(Line(f, 0, {"Big", "Big"}), kMax);
     order.AddOrderLine(Line(f, 0), kMin);
     const CReportModel r = RebuildReport(order, repo, CReportOptions());
-    // Sums and products stop at the largest 64-bit copper amount, shown with its "m" field at
-    // the largest 32-bit value; quantities are 64-bit and stay exact where they fit.
-    const std::string largest = "2147483647m 54g 775s 807c ";
+    // Sums and products stop at the largest amount the four fields can show, every field at
+    // its top, so no sum is smaller than its parts; quantities are 64-bit and stay exact where
+    // they fit.
+    const std::string largest = "2147483647m 99g 999s 999c ";
     EXPECT_EQ(CellsOf(r.m_products), (std::vector<Cells>{
-                                         {"Plate", "2147483647", "", "2147483647m 7g 292s 159c ", largest},
+                                         {"Plate", "2147483647", "", largest, largest},
                                          {"    Big", "", "", "", ""},
                                          {"    Big", "", "", "", ""},
                                          {"Plate", "-2147483648", "", largest, ""},

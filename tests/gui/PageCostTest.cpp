@@ -241,6 +241,7 @@ private slots:
         calc.prompts.m_paths << dir.filePath(QStringLiteral("missing/prices.xml"));
         calc.Click(QStringLiteral("Save As..."));
         QCOMPARE(calc.prompts.m_messages.size(), 1);
+        QVERIFY(calc.prompts.m_messages.front().startsWith(QStringLiteral("Cannot write ")));
         QVERIFY(calc.prompts.m_messages.front().contains(QStringLiteral("prices.xml")));
     }
 

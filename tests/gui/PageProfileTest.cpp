@@ -317,6 +317,7 @@ private slots:
             QCOMPARE(back.m_markupPercent, 5);
         } else {
             QCOMPARE(p.prompts.m_messages.size(), 1);
+            QVERIFY(p.prompts.m_messages[0].startsWith(QStringLiteral("Cannot write ")));
             QVERIFY(p.prompts.m_messages[0].contains(QStringLiteral("Smith.xml")));
             QVERIFY(!QFile::exists(path));
         }

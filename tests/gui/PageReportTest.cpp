@@ -389,6 +389,7 @@ private slots:
         calc.prompts.m_paths << dir.filePath(QStringLiteral("missing/kit.csv"));
         calc.Click(QStringLiteral("Export..."));
         QCOMPARE(calc.prompts.m_messages.size(), 1);
+        QVERIFY(calc.prompts.m_messages.front().startsWith(QStringLiteral("Cannot write ")));
         QVERIFY(calc.prompts.m_messages.front().contains(QStringLiteral("kit.csv")));
     }
 
@@ -451,6 +452,7 @@ private slots:
         qunsetenv("XDG_CACHE_HOME");
         QVERIFY(calc.opened.isEmpty());
         QCOMPARE(calc.prompts.m_messages.size(), 1);
+        QVERIFY(calc.prompts.m_messages.front().startsWith(QStringLiteral("Cannot write ")));
         QVERIFY(calc.prompts.m_messages.front().contains(QStringLiteral("order.html")));
     }
 
