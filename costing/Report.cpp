@@ -249,11 +249,12 @@ struct CReportBuilder::Impl
 
     void AddOrderLine(const COrderLine& line)
     {
+        const CFormula& formula = line.Formula();
         const size_t productRow = m_model.m_products.m_rows.size();
-        m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Product, {line.m_name, "", "", "", ""}});
+        m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Product, {formula.m_name, "", "", "", ""}});
         const int32_t qty = line.m_orderQty;
         int64_t cost = 0;
-        for (const CResource& need : line.m_resources)
+        for (const CResource& need : formula.m_resources)
             cost = SaturatingAdd(cost, PriceResourceNeed(need, qty));
         for (const std::string& name : line.m_techNames) {
             const CTechnique* t = m_repo.FindTechnique(name, m_workName);
@@ -266,8 +267,8 @@ struct CReportBuilder::Impl
         }
         const int64_t base = cost;
         // A tier outside the costing table (0 to 6) adds nothing per item.
-        if (m_repo.m_addCostPerItem && line.m_tier >= 0 && line.m_tier <= 6)
-            cost = SaturatingAdd(cost, m_costByTier[static_cast<size_t>(line.m_tier)]);
+        if (m_repo.m_addCostPerItem && formula.m_tier >= 0 && formula.m_tier <= 6)
+            cost = SaturatingAdd(cost, m_costByTier[static_cast<size_t>(formula.m_tier)]);
         if (m_repo.m_addMarkup) {
             CMoney m = CMoney::FromCopperValue(cost);
             const int64_t percent = int64_t(100) + m_markup;

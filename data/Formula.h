@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,11 @@ struct CResource
 
 inline constexpr int kGroupIdCount = 10;
 
-// One record serves three roles: a craftable item read from a craft file, a technique read
-// from a technique file, and a line of the order (a copy of an item with a quantity and the
-// names of the techniques applied to it). The parts that a line never changes (description,
-// details, infos, bonuses, resources) are shared between copies: an order of a million lines
-// holds each formula's texts once. They read like the containers they hold; assign a whole
-// value with "=", or change one in place through Mutable().
+// One record serves two roles: a craftable item read from a craft file and a technique read
+// from a technique file. The texts and lists (description, details, infos, bonuses, resources)
+// are shared between copies, so a copy of a formula costs a few pointers instead of its texts.
+// They read like the containers they hold; assign a whole value with "=", or change one in
+// place through Mutable().
 struct CFormula
 {
     std::string m_name;
@@ -55,13 +55,11 @@ struct CFormula
     std::array<int32_t, kGroupIdCount> m_groupIds = MakeNoGroups();
     int32_t m_skillAdjust = 0;
     int32_t m_qtyProduced = 1;
-    int32_t m_orderQty = 0;
     int32_t m_maxTechs = 0;
     CShared<std::vector<CNameValue>> m_details;
     CShared<std::vector<CNameValue>> m_infos;
     CShared<std::vector<CBonus>> m_bonuses;
     CShared<std::vector<CResource>> m_resources;
-    std::vector<std::string> m_techNames;
 
     // True if one of the first five group ids of this record equals one of the first five of
     // the other's, each list read only up to its first -1.
@@ -78,7 +76,32 @@ struct CFormula
 };
 
 using CTechnique = CFormula;
-using COrderLine = CFormula;
+
+// A line of the order: a formula with the quantity ordered and the techniques applied to it.
+// The formula is held through a shared pointer to a record that nobody changes, so the lines
+// made from one formula hold one copy of it between them: an order file that names one formula
+// a million times costs a million of these small records and a single formula.
+class COrderLine
+{
+public:
+    // A line on a copy of `formula` of its own.
+    explicit COrderLine(const CFormula& formula, int32_t orderQty = 0, std::vector<std::string> techNames = {});
+    // A line on a formula shared with other lines; null stands for an empty formula.
+    explicit COrderLine(std::shared_ptr<const CFormula> formula, int32_t orderQty = 0,
+                        std::vector<std::string> techNames = {});
+
+    const CFormula& Formula() const { return *m_formula; }
+    const std::shared_ptr<const CFormula>& SharedFormula() const { return m_formula; }
+    const std::string& Name() const { return m_formula->m_name; }
+
+    std::vector<std::string> m_techNames;
+    int32_t m_orderQty = 0;
+    // The total skill adjustment of the techniques in m_techNames.
+    int32_t m_skillAdjust = 0;
+
+private:
+    std::shared_ptr<const CFormula> m_formula;
+};
 
 // A craft (a subdirectory of Crafts) or a technique group (a subdirectory of Techs).
 struct CCraft

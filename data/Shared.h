@@ -11,9 +11,9 @@
 // container it holds: size, empty, begin/end, operator[], comparison, and conversion to
 // const T&, so `for (const CResource& r : formula.m_resources)` works as on the container.
 // Whole values are assigned with "="; changes in place go through Mutable(), which first gives
-// this copy a value of its own when others share it. The record types use it for the parts of
-// a formula that order lines never change (description, details, bonuses, resources), so that
-// a line copied from a formula costs a few pointers instead of the formula's texts.
+// this copy a value of its own when others share it. The record types use it for the texts
+// and lists of a formula (description, details, infos, bonuses, resources), so that a copy of a
+// formula costs a few pointers instead of the formula's texts.
 template <typename T> class CShared
 {
 public:

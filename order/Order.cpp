@@ -1,12 +1,15 @@
 #include "Order.h"
 
+#include "craft/Calculation.h"
 #include "data/Repository.h"
 #include "data/Saturating.h"
 #include "data/TagDocument.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -29,7 +32,7 @@ bool SameTechniques(const COrderLine& a, const COrderLine& b)
 void COrder::AddOrderLine(const COrderLine& line, int32_t quantity)
 {
     for (auto& existing : m_lines)
-        if (existing.m_name == line.m_name && SameTechniques(existing, line)) {
+        if (existing.Name() == line.Name() && SameTechniques(existing, line)) {
             existing.m_orderQty = ClampToInt32(SaturatingAdd(existing.m_orderQty, quantity));
             if (m_observer)
                 m_observer->OrderListChanged();
@@ -72,7 +75,7 @@ std::string COrder::FormatOrderFile() const
     w.OpenTag("order");
     for (const auto& line : m_lines) {
         w.OpenTag("item");
-        w.WriteElement("item-name", line.m_name);
+        w.WriteElement("item-name", line.Name());
         w.WriteElement("item-qty", IntToString(line.m_orderQty));
         for (const auto& tech : line.m_techNames) {
             w.OpenTag("tech");
@@ -102,6 +105,8 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
         return false;
     if (replace)
         m_lines.clear();
+    // One copy of each formula named, shared by all of this load's lines of that name.
+    std::unordered_map<const CFormula*, std::shared_ptr<const CFormula>> copies;
     while (item.FindNext(doc, top)) {
         const std::string_view name = item.ChildText(doc, "item-name");
         const int32_t quantity = ParseLeadingInt(item.ChildText(doc, "item-qty"));
@@ -111,10 +116,14 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
                 skipped->emplace_back(name);
             continue;
         }
-        COrderLine line = *formula;
+        std::shared_ptr<const CFormula>& copy = copies[formula];
+        if (!copy)
+            copy = std::make_shared<const CFormula>(*formula);
+        COrderLine line(copy, quantity == 0 ? 1 : quantity);
         while (tech.FindNext(doc, item))
             line.m_techNames.emplace_back(tech.ChildText(doc, "tech-name"));
-        line.m_orderQty = quantity == 0 ? 1 : quantity;
+        if (!line.m_techNames.empty())
+            line.m_skillAdjust = TotalSkillAdjust(repo, line.m_techNames);
         m_lines.push_back(std::move(line));
     }
     if (m_observer) {

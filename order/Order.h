@@ -42,7 +42,7 @@ public:
     bool SaveOrderFile(const std::string& path, std::string* error = nullptr) const;
     // Reads an order file: with `replace` the order is emptied first, otherwise the file's
     // lines are appended. False when the file has no "order" element; a failed replace-load
-    // keeps the previous order.
+    // keeps the previous order. The lines read that name one formula share one copy of it.
     // Lines naming a formula that the repository does not have are dropped; given `skipped`,
     // their names are appended to it in file order.
     bool LoadOrderFile(const CRepository& repo, const std::string& path, bool replace,

@@ -103,7 +103,7 @@ const COrderLine* LineAt(const COrder& order, int64_t index)
 template <typename Fn>
 void ForEachBonus(const CRepository& repo, const COrderLine& line, Fn fn)
 {
-    for (const CBonus& b : line.m_bonuses)
+    for (const CBonus& b : line.Formula().m_bonuses)
         fn(b);
     std::string_view work;
     for (const std::string& name : line.m_techNames)
@@ -137,7 +137,7 @@ void CTryoutState::EquipCurrentSlot(const COrder& order, int32_t lineIndex)
     CTryoutSlot& s = m_slots[static_cast<size_t>(slot)];
     if (const COrderLine* line = LineAt(order, lineIndex)) {
         s.m_lineIndex = lineIndex;
-        s.m_icon = line->m_icon;
+        s.m_icon = line->Formula().m_icon;
     } else {
         s = CTryoutSlot();
     }
@@ -177,7 +177,7 @@ CTryoutCandidates TryoutCandidates(const COrder& order, const CRepository& repo,
     const auto& lines = order.Lines();
     for (size_t p = 0; p < lines.size(); ++p) {
         const COrderLine& line = lines[p];
-        if (line.m_slotList.find(kind) == std::string::npos || line.m_orderQty <= 0)
+        if (line.Formula().m_slotList.find(kind) == std::string::npos || line.m_orderQty <= 0)
             continue;
         CTryoutCandidates::Entry e;
         e.m_lineIndex = static_cast<int32_t>(p);

@@ -286,14 +286,15 @@ void CCalcMainDlg::RefreshOrderList()
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(m_order.Size()));
     for (const COrderLine& line : m_order.Lines()) {
+        const CFormula& formula = line.Formula();
         auto* item = new QTreeWidgetItem;
-        const QString name = DecodeDataText(line.m_name);
+        const QString name = DecodeDataText(formula.m_name);
         item->setText(kItemColumn, name);
         item->setToolTip(kItemColumn, name);
-        item->setIcon(kItemColumn, m_images.Icon(line.m_icon));
+        item->setIcon(kItemColumn, m_images.Icon(formula.m_icon));
         // The number of items the line produces; 64 bits, so no product of two 32-bit
         // numbers overflows.
-        const QString qty = QString::number(static_cast<qint64>(line.m_orderQty) * line.m_qtyProduced);
+        const QString qty = QString::number(static_cast<qint64>(line.m_orderQty) * formula.m_qtyProduced);
         item->setText(kQtyColumn, qty);
         item->setToolTip(kQtyColumn, qty);
         item->setTextAlignment(kQtyColumn, Qt::AlignCenter);

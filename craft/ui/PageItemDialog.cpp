@@ -422,7 +422,7 @@ void CPageItemDialog::OnFilterButton()
 
 void CPageItemDialog::SelectFormula(const COrderLine& line)
 {
-    const auto it = m_formulaItems.find(line.m_name);
+    const auto it = m_formulaItems.find(line.Name());
     if (it == m_formulaItems.end())
         return;
     QTreeWidgetItem* item = it->second;
@@ -444,8 +444,8 @@ void CPageItemDialog::SelectFormula(const COrderLine& line)
         row->setData(0, kRecordRole, QByteArray::fromStdString(name));
         m_appliedList->addTopLevelItem(row);
     }
-    ShowFormula(line);
-    FillTechniqueTree(line);
+    ShowFormula(line.Formula());
+    FillTechniqueTree(line.Formula());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,8 +613,7 @@ void CPageItemDialog::AddCraftItem()
     const CFormula* f = SelectedFormula();
     if (!f)
         return;
-    COrderLine line = *f;
-    line.m_techNames = AppliedNames();
+    COrderLine line(*f, 0, AppliedNames());
     line.m_skillAdjust = TotalSkillAdjust(m_context.m_repo, line.m_techNames);
     m_context.m_order.AddOrderLine(line, 1);
 }

@@ -101,9 +101,9 @@ public:
             return {};
         if (col == 0) {
             if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-                return DecodeDataText(line->m_name);
+                return DecodeDataText(line->Name());
             if (role == Qt::DecorationRole)
-                return m_images.Icon(line->m_icon);
+                return m_images.Icon(line->Formula().m_icon);
         } else if (role == Qt::DecorationRole) {
             return m_images.Icon(entry->m_techIcons[static_cast<size_t>(col - 1)]);
         }
@@ -352,7 +352,7 @@ void CPageTryout::ShowSlotItem(int slot)
 {
     const CTryoutSlot& s = m_state->m_slots[static_cast<size_t>(slot)];
     const COrderLine* line = LineAt(m_context.m_order, s.m_lineIndex);
-    m_slots[static_cast<size_t>(slot)]->SetItem(line ? s.m_icon : 0, line ? DecodeDataText(line->m_name) : QString());
+    m_slots[static_cast<size_t>(slot)]->SetItem(line ? s.m_icon : 0, line ? DecodeDataText(line->Name()) : QString());
 }
 
 void CPageTryout::SelectSlot(int slot)

@@ -79,8 +79,5 @@ inline void AddPrice(CRepository& repo, std::string name, std::string type, std:
 // An order line as the Craft page hands it over.
 inline COrderLine Line(const CFormula& f, int qty, std::vector<std::string> techs = {})
 {
-    COrderLine line = f;
-    line.m_orderQty = qty;
-    line.m_techNames = std::move(techs);
-    return line;
+    return COrderLine(f, qty, std::move(techs));
 }

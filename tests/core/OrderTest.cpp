@@ -41,7 +41,7 @@ std::vector<LineView> View(const COrder& order)
 {
     std::vector<LineView> out;
     for (const COrderLine& l : order.Lines())
-        out.push_back({l.m_name, l.m_orderQty, l.m_techNames});
+        out.push_back({l.Name(), l.m_orderQty, l.m_techNames});
     return out;
 }
 
@@ -180,23 +180,64 @@ TEST(OrderTest, LoadReplacesOrAppendsWithoutMerging)
     EXPECT_EQ(View(order), once);
     EXPECT_EQ(rec.m_calls, "TLR");
     // Everything but quantity and techniques comes from the repository's formula, whose
-    // unchanging parts the line shares instead of copying them.
+    // texts and lists the line's formula shares instead of copying them.
     const CFormula& sword = *repo.FindFormulaAnyCraft("Sword");
-    EXPECT_EQ(order.Lines()[0].m_resources, sword.m_resources);
-    EXPECT_EQ(order.Lines()[0].m_resources.data(), sword.m_resources.data());
+    EXPECT_EQ(order.Lines()[0].Formula(), sword);
+    EXPECT_EQ(order.Lines()[0].Formula().m_resources.data(), sword.m_resources.data());
 
     // A copy changed in place gets a value of its own; the formula keeps its own.
-    COrderLine changed = order.Lines()[0];
+    CFormula changed = order.Lines()[0].Formula();
     changed.m_resources.Mutable().front().m_optAmount += 1;
     changed.m_description = "Changed";
     EXPECT_NE(changed.m_resources, sword.m_resources);
-    EXPECT_EQ(order.Lines()[0].m_resources, sword.m_resources);
-    EXPECT_EQ(order.Lines()[0].m_description, sword.m_description);
+    EXPECT_EQ(order.Lines()[0].Formula().m_resources, sword.m_resources);
+    EXPECT_EQ(order.Lines()[0].Formula().m_description, sword.m_description);
 
     rec.m_calls.clear();
     ASSERT_TRUE(order.LoadOrderFile(repo, path, false));
     EXPECT_EQ(order.Size(), 8u);
     EXPECT_EQ(rec.m_calls, "LR");
+}
+
+// A line holds its formula through a pointer shared with the other lines of that formula: a
+// loaded order holds one formula record per name however many lines name it, and a line added
+// to the order shares the added line's record, or none when it merges into an existing line.
+TEST(OrderTest, LinesShareTheirFormula)
+{
+    CRepository repo = MakeRepo();
+    repo.AddTechniqueGroup(Craft("General", {Tech("Edge", 2, "Weapon")}));
+    std::string text = "<order>\n";
+    for (int i = 0; i < 1000; ++i)
+        text += i % 2 ? "<item>\n<item-name>Sword</item-name>\n<tech>\n<tech-name>Edge</tech-name>\n</tech>\n"
+                        "<tech>\n<tech-name>Edge</tech-name>\n</tech>\n<tech>\n<tech-name>Ghost</tech-name>\n"
+                        "</tech>\n</item>\n"
+                      : "<item>\n<item-name>Sword</item-name>\n</item>\n";
+    text += "<item>\n<item-name>Pack</item-name>\n</item>\n</order>\n";
+    COrder order;
+    ASSERT_TRUE(order.LoadOrderText(repo, text, true));
+    ASSERT_EQ(order.Size(), 1001u);
+    const std::shared_ptr<const CFormula> sword = order.Lines()[0].SharedFormula();
+    for (size_t i = 0; i < 1000; ++i)
+        ASSERT_EQ(order.Lines()[i].SharedFormula(), sword) << i;
+    EXPECT_EQ(sword.use_count(), 1001); // the lines and `sword`: no other holder
+    EXPECT_EQ(order.Lines()[1000].Name(), "Pack");
+    EXPECT_NE(order.Lines()[1000].SharedFormula(), sword);
+    // A loaded line knows the skill adjustment of its techniques, as an added line does;
+    // unknown names add nothing.
+    EXPECT_EQ(order.Lines()[0].m_skillAdjust, 0);
+    EXPECT_EQ(order.Lines()[1].m_skillAdjust, 40);
+
+    // Merging keeps the existing line's record and holds nothing of the added line's.
+    const COrderLine added(*repo.FindFormulaAnyCraft("Pack"));
+    order.AddOrderLine(added, 2);
+    EXPECT_EQ(order.Size(), 1001u);
+    EXPECT_EQ(order.Lines()[1000].m_orderQty, 3);
+    EXPECT_EQ(added.SharedFormula().use_count(), 1);
+    // Appending shares the added line's record instead of copying it.
+    const COrderLine withTech(added.SharedFormula(), 0, {"Edge"});
+    order.AddOrderLine(withTech, 1);
+    ASSERT_EQ(order.Size(), 1002u);
+    EXPECT_EQ(order.Lines()[1001].SharedFormula(), added.SharedFormula());
 }
 
 TEST(OrderTest, FileWithoutOrderElementFailsAndKeepsTheOrder)

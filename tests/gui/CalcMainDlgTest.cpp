@@ -52,9 +52,7 @@ struct Calc
     {
         const CFormula* formula = repo.FindFormulaAnyCraft(name);
         Q_ASSERT(formula);
-        COrderLine line = *formula;
-        line.m_techNames = std::move(techs);
-        return line;
+        return COrderLine(*formula, 0, std::move(techs));
     }
 
     QTreeWidget* List() const { return window->OrderList(); }

@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(calc.repo.m_priceList.Find("Vellum")->m_cost.m_copper, 1500);
 
         // One vellum a scroll: the next report counts it as 1s 500c.
-        COrderLine scroll = *calc.repo.FindFormulaAnyCraft("Ember Scroll");
+        COrderLine scroll(*calc.repo.FindFormulaAnyCraft("Ember Scroll"));
         calc.order.AddOrderLine(scroll, 1);
         auto* report = calc.window->findChild<CPageReport*>();
         calc.window->Sheet()->setCurrentWidget(report);

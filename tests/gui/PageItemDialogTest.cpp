@@ -345,8 +345,8 @@ private slots:
     {
         Calc calc;
         calc.Select(QStringLiteral("Smithing")); // a craft: "Add Craft Item" is disabled
-        COrderLine line = *calc.repo.FindFormula("Smithing", "Iron Sword");
-        line.m_techNames = {"Fine Polish", "No Such Technique", "Armor Dye: Crimson"};
+        const COrderLine line(*calc.repo.FindFormula("Smithing", "Iron Sword"), 0,
+                              {"Fine Polish", "No Such Technique", "Armor Dye: Crimson"});
         calc.order.AddOrderLine(line, 1);
         QTreeWidget* orderList = calc.window->OrderList();
         QTest::mouseClick(orderList->viewport(), Qt::LeftButton, {},
@@ -373,7 +373,7 @@ private slots:
         QTest::keyClick(calc.page->FormulaTree(), Qt::Key_Return);
         QCOMPARE(calc.order.Size(), size_t(1));
         const COrderLine& line = calc.order.Lines()[0];
-        QCOMPARE(line.m_name, std::string("Broadsword"));
+        QCOMPARE(line.Name(), std::string("Broadsword"));
         QCOMPARE(line.m_orderQty, 2);
         QCOMPARE(line.m_techNames, (std::vector<std::string>{"Keen Edge", "Balanced Grip"}));
         QCOMPARE(line.m_skillAdjust, 15);
@@ -538,7 +538,7 @@ private slots:
 
         // An order line whose formula the find field hides brings the whole tree back.
         QTest::keyClicks(find, QStringLiteral("helm"));
-        calc.page->SelectFormula(*calc.repo.FindFormula("Smithing", "Broadsword"));
+        calc.page->SelectFormula(COrderLine(*calc.repo.FindFormula("Smithing", "Broadsword")));
         QVERIFY(find->text().isEmpty());
         QCOMPARE(calc.page->FormulaTree()->currentItem(), calc.Formula(QStringLiteral("Smithing/Tier 2/Broadsword")));
     }

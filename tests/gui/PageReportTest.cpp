@@ -60,9 +60,7 @@ struct Calc
     {
         const CFormula* formula = repo.FindFormulaAnyCraft(name);
         QVERIFY(formula);
-        COrderLine line = *formula;
-        line.m_techNames = std::move(techs);
-        order.AddOrderLine(line, qty);
+        order.AddOrderLine(COrderLine(*formula, 0, std::move(techs)), qty);
     }
 
     void LoadKit() { QVERIFY(order.LoadOrderFile(repo, kKitOrder.toStdString(), true)); }

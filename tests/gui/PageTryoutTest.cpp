@@ -40,9 +40,7 @@ struct Page
     {
         const CFormula* formula = repo.FindFormulaAnyCraft(name);
         Q_ASSERT(formula);
-        COrderLine line = *formula;
-        line.m_techNames = std::move(techs);
-        order.AddOrderLine(line, quantity);
+        order.AddOrderLine(COrderLine(*formula, 0, std::move(techs)), quantity);
     }
 
     void Show() const
@@ -338,7 +336,7 @@ private slots:
         CScriptedPrompts prompts;
         LoadRepository(repo, store, kDataDir.toStdString());
         CCalcMainDlg window(repo, store, order, prompts);
-        order.AddOrderLine(*repo.FindFormulaAnyCraft("Gold Band"), 2);
+        order.AddOrderLine(COrderLine(*repo.FindFormulaAnyCraft("Gold Band")), 2);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.Sheet()->setCurrentIndex(2);

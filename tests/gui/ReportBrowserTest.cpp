@@ -94,14 +94,14 @@ private slots:
         COrder order;
         QVERIFY(order.LoadOrderFile(repo, (kDataDir + QStringLiteral("/Orders/Kit.xml")).toStdString(), true));
         // A scroll of an odd name that needs two units of an oddly named resource.
-        COrderLine odd = *repo.FindFormulaAnyCraft("Ember Scroll");
+        CFormula odd = *repo.FindFormulaAnyCraft("Ember Scroll");
         odd.m_name = std::string("Scroll of ") + kOddName;
         CResource need;
         need.m_name = kOddName;
         need.m_skill = "Tech";
         need.m_optAmount = 2;
         odd.m_resources.Mutable().push_back(need);
-        order.AddOrderLine(odd, 1);
+        order.AddOrderLine(COrderLine(odd), 1);
 
         CScriptedPrompts prompts;
         CCalcMainDlg window(repo, store, order, prompts);
