@@ -339,8 +339,9 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
         : format == "html"                   ? FormatHtml(report)
                                              : FormatReportTable(report);
     if (const std::string* output = options.Last("--output")) {
-        if (!AtomicWriteFile(*output, text)) {
-            err << "Cannot write " << *output << "\n";
+        std::string reason;
+        if (!AtomicWriteFile(*output, text, &reason)) {
+            err << "Cannot write " << *output << ": " << reason << "\n";
             return 1;
         }
         return 0;

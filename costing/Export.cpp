@@ -96,9 +96,9 @@ std::string FormatCsv(const CReportModel& report)
     return out;
 }
 
-bool ExportCsv(const std::string& path, const CReportModel& report)
+bool ExportCsv(const std::string& path, const CReportModel& report, std::string* error)
 {
-    return AtomicWriteFile(path, FormatCsv(report));
+    return AtomicWriteFile(path, FormatCsv(report), error);
 }
 
 std::string FormatHtml(const CReportModel& report)
@@ -187,7 +187,7 @@ std::string FormatHtml(const CReportModel& report)
     return out;
 }
 
-bool ExportHtml(const std::string& path, const CReportModel& report)
+bool ExportHtml(const std::string& path, const CReportModel& report, std::string* error)
 {
-    return AtomicWriteFile(path, FormatHtml(report));
+    return AtomicWriteFile(path, FormatHtml(report), error);
 }

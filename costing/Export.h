@@ -7,13 +7,13 @@
 
 // The report written as it stands: a CSV file, or an HTML page for the browser. Each writer
 // builds the whole text first and then replaces the file atomically; false when the file could
-// not be written (an earlier file is then left as it was).
+// not be written (an earlier file is then left as it was), with the reason in `error`.
 
 std::string FormatCsv(const CReportModel& report);
-bool ExportCsv(const std::string& path, const CReportModel& report);
+bool ExportCsv(const std::string& path, const CReportModel& report, std::string* error = nullptr);
 
 std::string FormatHtml(const CReportModel& report);
-bool ExportHtml(const std::string& path, const CReportModel& report);
+bool ExportHtml(const std::string& path, const CReportModel& report, std::string* error = nullptr);
 
 // A CSV field: unchanged, unless it holds a comma, a double quote, a CR or an LF; then it is
 // put in double quotes with every inner quote doubled.

@@ -98,7 +98,7 @@ std::string FormatPriceList(const std::vector<CComponentPrice>& entries)
     return w.Text();
 }
 
-bool SavePriceList(const std::string& path, const std::vector<CComponentPrice>& entries)
+bool SavePriceList(const std::string& path, const std::vector<CComponentPrice>& entries, std::string* error)
 {
-    return AtomicWriteFile(path, FormatPriceList(entries));
+    return AtomicWriteFile(path, FormatPriceList(entries), error);
 }

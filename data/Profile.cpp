@@ -137,7 +137,7 @@ std::string FormatProfile(const CProfile& profile)
     return w.Text();
 }
 
-bool WriteProfileFile(const std::string& path, const CProfile& profile)
+bool WriteProfileFile(const std::string& path, const CProfile& profile, std::string* error)
 {
-    return AtomicWriteFile(path, FormatProfile(profile));
+    return AtomicWriteFile(path, FormatProfile(profile), error);
 }

@@ -63,4 +63,4 @@ bool ReadProfileFile(const std::string& path, CProfile& profile);
 bool ReadProfileDocument(const CTagDocument& document, CProfile& profile);
 std::string FormatProfile(const CProfile& profile);
 // Writes the profile atomically; false when the file could not be written.
-bool WriteProfileFile(const std::string& path, const CProfile& profile);
+bool WriteProfileFile(const std::string& path, const CProfile& profile, std::string* error = nullptr);

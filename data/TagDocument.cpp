@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 std::string_view CTagDocument::TagOf(std::string_view line)
 {
@@ -30,15 +31,19 @@ std::string_view CTagDocument::TextOf(std::string_view line)
 bool CTagDocument::Load(const std::string& path)
 {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        // An unreadable file leaves the lines as they were; a file that opened but failed
-        // while reading keeps what was read, like a line reader would.
-        if (!text.empty())
-            LoadFromText(std::move(text));
+    const bool read = ReadWholeFile(path, text);
+    // An unreadable file leaves the lines as they were; a file that opened but failed while
+    // reading keeps what was read, like a line reader would.
+    if (!read && text.empty())
+        return false;
+    try {
+        LoadFromText(std::move(text));
+    } catch (const std::bad_alloc&) {
+        // Too many lines for the memory at hand: the file reads as empty.
+        LoadFromText(std::string());
         return false;
     }
-    LoadFromText(std::move(text));
-    return true;
+    return read;
 }
 
 void CTagDocument::LoadFromText(std::string text)
@@ -318,7 +323,7 @@ void CTagWriter::CloseTag(std::string_view tag)
     m_text += kLineEnd;
 }
 
-bool CTagWriter::Save(const std::string& path) const
+bool CTagWriter::Save(const std::string& path, std::string* error) const
 {
-    return AtomicWriteFile(path, m_text);
+    return AtomicWriteFile(path, m_text, error);
 }

@@ -128,8 +128,8 @@ public:
 
     const std::string& Text() const { return m_text; }
     int Depth() const { return m_depth; }
-    // Writes the buffer to `path` atomically.
-    bool Save(const std::string& path) const;
+    // Writes the buffer to `path` atomically; the reason of a failure goes to `error`.
+    bool Save(const std::string& path, std::string* error = nullptr) const;
 
 private:
     void Indent();

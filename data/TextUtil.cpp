@@ -1,14 +1,18 @@
 #include "TextUtil.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <new>
 #include <random>
 #include <system_error>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -53,62 +57,372 @@ std::string JoinPath(std::string_view dir, std::string_view name)
     return out;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out)
+namespace {
+
+void SetError(std::string* error, int code)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    if (error)
+        *error = std::generic_category().message(code);
+}
+
+void SetError(std::string* error, const char* text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+#ifndef _WIN32
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct CFd
+{
+    int m_fd = -1;
+    explicit CFd(int fd) : m_fd(fd) {}
+    ~CFd() { Close(); }
+    CFd(const CFd&) = delete;
+    CFd& operator=(const CFd&) = delete;
+    int Close()
+    {
+        const int rc = m_fd >= 0 ? ::close(m_fd) : 0;
+        m_fd = -1;
+        return rc;
+    }
+};
+
+// Writes all of `content`; false with errno set on failure.
+bool WriteAll(int fd, std::string_view content)
+{
+    const char* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// The file a path finally names, following symbolic links, even when the last one dangles
+// (a save then creates the file the link points to). False when the links loop.
+bool ResolveLinks(std::string path, std::string& resolved)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            resolved = path;
+            return true;
+        }
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return false;
+        target.resize(static_cast<size_t>(n));
+        if (target.empty() || target[0] != '/')
+            target = JoinPath(DirectoryOf(path), target);
+        path = std::move(target);
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// A name of bounded length for the temporary file: a dot, the start of the target's name and a
+// random suffix, so that a target whose own name is near the file system's limit still saves.
+std::string TemporaryName(const std::string& dir, const std::string& leaf, int /*attempt*/)
+{
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".";
+    name.append(leaf, 0, std::min<size_t>(leaf.size(), 32));
+    name += ".tmp";
+    uint64_t bits = rng();
+    for (int i = 0; i < 10; ++i, bits /= 62)
+        name += kChars[bits % 62];
+    return JoinPath(dir, name);
+}
+
+// The permissions a new file gets: everyone may read and write, less the process's umask.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes over an existing file that cannot be replaced: a device, a FIFO, or a file whose folder
+// takes no new file. FIFOs are opened without waiting, so one that nobody reads fails instead of
+// hanging; a regular file is cut to the new length only after everything was written.
+bool WriteInPlace(const std::string& path, std::string_view content, bool regular, std::string* error)
+{
+    CFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.m_fd < 0) {
+        SetError(error, errno);
         return false;
-    out.clear();
-    // Read in one piece when the size is known, then whatever follows (a file that grew).
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec); // fails for directories
-    if (!ec && size > 0 && size < (std::uintmax_t(1) << 40)) {
-        out.resize(static_cast<size_t>(size));
-        out.resize(std::fread(out.data(), 1, out.size(), f));
     }
-    char buf[1 << 16];
-    for (;;) {
-        const size_t n = std::fread(buf, 1, sizeof buf, f);
-        out.append(buf, n);
-        if (n < sizeof buf)
-            break;
+    const int flags = ::fcntl(fd.m_fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.m_fd, F_SETFL, flags & ~O_NONBLOCK);
+    bool ok = WriteAll(fd.m_fd, content);
+    if (ok && regular)
+        ok = ::ftruncate(fd.m_fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd.m_fd) == 0;
+    int code = ok ? 0 : errno;
+    if (fd.Close() != 0 && ok) {
+        ok = false;
+        code = errno;
     }
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
+    if (!ok)
+        SetError(error, code);
     return ok;
 }
 
-bool AtomicWriteFile(const std::string& path, std::string_view content)
+} // namespace
+
+bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error)
+{
+    return AtomicWriteFile(path, content, error, TemporaryName);
+}
+
+bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error,
+                     const CTemporaryNamer& temporaryName)
+{
+    if (path.empty()) {
+        SetError(error, ENOENT);
+        return false;
+    }
+    // A target that exists and is not a regular file is written as it is: replacing a device
+    // or a FIFO with a regular file would destroy it.
+    struct stat st;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        SetError(error, EISDIR);
+        return false;
+    }
+    if (exists && !S_ISREG(st.st_mode))
+        return WriteInPlace(path, content, false, error);
+
+    // Save through symbolic links: the file a link points to is replaced, the link stays.
+    std::string target;
+    if (!ResolveLinks(path, target)) {
+        SetError(error, errno);
+        return false;
+    }
+    if (!target.empty() && target.back() == '/') {
+        SetError(error, EISDIR);
+        return false;
+    }
+    const std::string dir = DirectoryOf(target);
+    const std::string leaf = target.substr(target.rfind('/') + 1);
+
+    // Created exclusively and readable by the owner only while it is written: a name that is
+    // already taken, by a file or by a link planted there, is never opened.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = temporaryName(dir, leaf, attempt);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int code = errno;
+        // The folder takes no new file; a target that can be written is written in place.
+        if (exists && (code == EACCES || code == EPERM || code == EROFS) && ::access(target.c_str(), W_OK) == 0)
+            return WriteInPlace(target, content, true, error);
+        SetError(error, code);
+        return false;
+    }
+    CFd file(fd);
+    bool ok = WriteAll(fd, content);
+    // The saved file keeps the permissions of the file it replaces; a new file gets the usual ones.
+    ok = ok && ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    int code = ok ? 0 : errno;
+    if (file.Close() != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        SetError(error, code);
+    }
+    return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, std::string* error)
+{
+    // Opened without waiting, so that a FIFO does not block; only regular files are read.
+    CFd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.m_fd < 0) {
+        SetError(error, errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd.m_fd, &st) != 0) {
+        SetError(error, errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        SetError(error, EISDIR);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        SetError(error, "Not a regular file");
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > limit) {
+        SetError(error, EFBIG);
+        return false;
+    }
+    try {
+        out.clear();
+        // The size, known to be within the limit, sizes the text; the file may still change
+        // while it is read, so whatever follows is read in chunks up to the limit.
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t used = 0;
+        char chunk[1 << 16];
+        for (;;) {
+            char* dest = used < out.size() ? out.data() + used : chunk;
+            const size_t room = used < out.size() ? out.size() - used : sizeof chunk;
+            const ssize_t n = ::read(fd.m_fd, dest, room);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                out.resize(used);
+                if (n == 0)
+                    break;
+                SetError(error, errno);
+                return false;
+            }
+            if (dest == chunk) {
+                if (used + static_cast<size_t>(n) > limit) {
+                    out.clear();
+                    SetError(error, EFBIG);
+                    return false;
+                }
+                out.append(chunk, static_cast<size_t>(n));
+            }
+            used += static_cast<size_t>(n);
+        }
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        out.shrink_to_fit();
+        SetError(error, ENOMEM);
+        return false;
+    } catch (const std::length_error&) {
+        out.clear();
+        SetError(error, ENOMEM);
+        return false;
+    }
+    return true;
+}
+
+#else // _WIN32
+
+bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error,
+                     const CTemporaryNamer&)
+{
+    return AtomicWriteFile(path, content, error);
+}
+
+bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path target(path);
-    if (target.filename().empty())
+    if (target.filename().empty()) {
+        SetError(error, ENOENT);
         return false;
-    // The temporary file lives in the target's directory so that the rename stays on one
-    // file system and is atomic.
+    }
     static thread_local std::mt19937 rng{std::random_device{}()};
-    std::string tmpLeaf = ".";
-    tmpLeaf += target.filename().string();
-    tmpLeaf += ".tmp";
-    tmpLeaf += std::to_string(rng() % 1000000);
-    const fs::path tmp = target.parent_path() / tmpLeaf;
-    const std::string tmpName = tmp.string();
-
-    std::FILE* f = std::fopen(tmpName.c_str(), "wb");
-    if (!f)
+    const fs::path tmp = target.parent_path() / ("." + target.filename().string().substr(0, 32) + ".tmp" +
+                                                 std::to_string(rng() % 1000000000));
+    std::FILE* f = std::fopen(tmp.string().c_str(), "wbx");
+    if (!f) {
+        SetError(error, errno);
         return false;
+    }
     bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
     ok = (std::fflush(f) == 0) && ok;
-#ifndef _WIN32
-    ok = ok && ::fsync(::fileno(f)) == 0;
-#endif
+    int code = ok ? 0 : errno;
     ok = (std::fclose(f) == 0) && ok;
     if (ok) {
         fs::rename(tmp, target, ec);
         ok = !ec;
+        code = ec.value();
     }
-    if (!ok)
+    if (!ok) {
         fs::remove(tmp, ec);
+        SetError(error, code ? code : EIO);
+    }
     return ok;
 }
+
+bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, std::string* error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        SetError(error, "Not a regular file");
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        SetError(error, errno);
+        return false;
+    }
+    bool ok = true;
+    try {
+        out.clear();
+        char buf[1 << 16];
+        for (;;) {
+            const size_t n = std::fread(buf, 1, sizeof buf, f);
+            out.append(buf, n);
+            if (out.size() > limit) {
+                ok = false;
+                SetError(error, EFBIG);
+                break;
+            }
+            if (n < sizeof buf)
+                break;
+        }
+    } catch (const std::exception&) {
+        ok = false;
+        SetError(error, ENOMEM);
+    }
+    if (ok && std::ferror(f)) {
+        ok = false;
+        SetError(error, EIO);
+    }
+    std::fclose(f);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+#endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,13 +20,30 @@ inline bool IsTagSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// Writes `content` to `path` atomically: a temporary file beside the target is written,
-// flushed and renamed over the target. On failure the old file is left untouched, the
-// temporary file is removed, and false is returned.
-bool AtomicWriteFile(const std::string& path, std::string_view content);
+// The one save routine of the system. Writes `content` to `path` atomically: a temporary file
+// beside the target is created exclusively (never through a link planted at its name), written,
+// flushed, given the old file's permissions and renamed over the target. A symbolic link is
+// saved through: the file it points to is replaced and the link stays. A target that exists and
+// is not a regular file (a device, a FIFO) is written directly, never replaced. Where the folder
+// cannot take a new file but the target is writable, the target is written in place. On failure
+// the old file is left as it was, the temporary file is removed, false is returned and, given
+// `error`, the reason is stored there ("Permission denied", "No space left on device" ...).
+bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error = nullptr);
+// The same, with the temporary names tried in turn given by `temporaryName` (a full path from
+// the target's folder, the target's name and the attempt number), so that a test can plant
+// files and links at them.
+using CTemporaryNamer = std::function<std::string(const std::string& dir, const std::string& leaf, int attempt)>;
+bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error,
+                     const CTemporaryNamer& temporaryName);
 
-// Reads a whole file into `out`. Returns false if it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// The largest file a reader takes in. Game files are a few megabytes; line offsets are 32-bit.
+inline constexpr uint64_t kMaxReadSize = uint64_t(1) << 30;
+
+// Reads a whole regular file into `out`, in chunks. Returns false if it cannot be opened or
+// read, if it is not a regular file (a FIFO, a device, a directory), or if it is larger than
+// `limit` bytes; nothing is thrown. With `error`, the reason is stored there.
+bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit = kMaxReadSize,
+                   std::string* error = nullptr);
 
 // The line end written by every writer of the system: the platform's text-mode line break.
 #ifdef _WIN32

@@ -79,9 +79,9 @@ std::string COrder::FormatOrderFile() const
     return w.Text();
 }
 
-bool COrder::SaveOrderFile(const std::string& path) const
+bool COrder::SaveOrderFile(const std::string& path, std::string* error) const
 {
-    return AtomicWriteFile(path, FormatOrderFile());
+    return AtomicWriteFile(path, FormatOrderFile(), error);
 }
 
 bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace)

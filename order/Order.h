@@ -36,8 +36,9 @@ public:
     void ClearOrder();
 
     std::string FormatOrderFile() const;
-    // Writes the order file atomically; false when it could not be written.
-    bool SaveOrderFile(const std::string& path) const;
+    // Writes the order file atomically; false when it could not be written, with the reason
+    // in `error`.
+    bool SaveOrderFile(const std::string& path, std::string* error = nullptr) const;
     // Reads an order file: with `replace` the order is emptied first, otherwise the file's
     // lines are appended. False when the file has no "order" element; a failed replace-load
     // keeps the previous order.

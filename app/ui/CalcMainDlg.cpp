@@ -357,8 +357,10 @@ void CCalcMainDlg::OnSaveOrder()
         return;
     // The file is written beside the target and renamed over it, so a failure leaves any
     // old file as it was; the user learns that the order was not saved.
-    if (!m_order.SaveOrderFile(ToPath(path)))
-        m_prompts.ShowMessage(this, QStringLiteral("The order could not be saved to %1").arg(QDir::toNativeSeparators(path)));
+    std::string reason;
+    if (!m_order.SaveOrderFile(ToPath(path), &reason))
+        m_prompts.ShowMessage(this, QStringLiteral("Cannot write %1: %2")
+                                        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason)));
 }
 
 QString CCalcMainDlg::OrderDir() const

@@ -97,6 +97,12 @@ TEST(CommandsTest, OutputFileIsWrittenInsteadOfPrinting)
 
     const CRun bad = Calc({"--data-dir", kData, "report", "--order", kOrder, "--output", dir.Sub("no/dir/r.txt")});
     EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "Cannot write " + dir.Sub("no/dir/r.txt") + ": No such file or directory\n");
+
+    // A device is written, never replaced by a regular file.
+    const CRun device = Calc({"--data-dir", kData, "report", "--order", kOrder, "--output", "/dev/full"});
+    EXPECT_EQ(device.status, 1);
+    EXPECT_EQ(device.err, "Cannot write /dev/full: No space left on device\n");
 }
 
 TEST(CommandsTest, NamedThingsThatCannotBeFoundExitWithOne)

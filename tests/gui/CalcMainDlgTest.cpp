@@ -300,10 +300,11 @@ private slots:
         Calc calc;
         QTemporaryDir dir;
         calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
-        calc.prompts.m_paths = QStringList{dir.filePath(QStringLiteral("missing/order.xml"))};
+        const QString path = dir.filePath(QStringLiteral("missing/order.xml"));
+        calc.prompts.m_paths = QStringList{path};
         calc.Click("saveButton");
-        QCOMPARE(calc.prompts.m_messages.size(), 1);
-        QVERIFY(calc.prompts.m_messages.front().contains(QStringLiteral("could not be saved")));
+        QCOMPARE(calc.prompts.m_messages,
+                 QStringList{QStringLiteral("Cannot write %1: No such file or directory").arg(QDir::toNativeSeparators(path))});
         QCOMPARE(calc.Rows(), QStringList{QStringLiteral("Iron Sword 1")});
         QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }

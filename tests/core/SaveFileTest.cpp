@@ -1,0 +1,229 @@
+#include "TestUtil.h"
+
+#include "data/TextUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOld = "old contents\n";
+const std::string kNew = "new contents, longer than the old ones\n";
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+// The entries of a folder, so that a test sees any temporary file left behind.
+std::vector<std::string> Entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every case saves kNew onto a target prepared in a fresh folder, then checks what the save
+// returned and what the folder holds afterwards.
+struct CSaveCase
+{
+    const char* m_name;
+    // Prepares the folder and returns the path to save to.
+    std::function<std::string(const CTempDir&)> m_prepare;
+    bool m_saves;
+    const char* m_reason; // the reason of a failure
+    // Checks the folder after the save.
+    std::function<void(const CTempDir&, const std::string& target)> m_check;
+};
+
+void PrintTo(const CSaveCase& c, std::ostream* os)
+{
+    *os << c.m_name;
+}
+
+class SaveFileTest : public testing::TestWithParam<CSaveCase>
+{
+};
+
+TEST_P(SaveFileTest, SavesOrFailsLosingNothing)
+{
+    const CSaveCase& c = GetParam();
+    CTempDir dir;
+    const std::string target = c.m_prepare(dir);
+    std::string reason;
+    EXPECT_EQ(AtomicWriteFile(target, kNew, &reason), c.m_saves) << reason;
+    if (!c.m_saves) {
+        EXPECT_EQ(reason, c.m_reason);
+    }
+    c.m_check(dir, target);
+}
+
+// A FIFO that has a reader takes the contents and stays a FIFO.
+void ExpectFifoWritten(const CTempDir& dir, int reader)
+{
+    char buf[256] = {};
+    const ssize_t n = ::read(reader, buf, sizeof buf);
+    ::close(reader);
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), kNew);
+    EXPECT_TRUE(S_ISFIFO(ModeOf(dir.Sub("fifo"))));
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"fifo"});
+}
+
+int g_fifoReader = -1;
+
+const CSaveCase kSaveCases[] = {
+    {"NewFile",
+     [](const CTempDir& d) { return d.Sub("r.csv"); }, true, "",
+     [](const CTempDir& d, const std::string& t) {
+         EXPECT_EQ(ReadFile(t), kNew);
+         EXPECT_EQ(Entries(d.Path()), std::vector<std::string>{"r.csv"});
+     }},
+    {"MissingFolder",
+     [](const CTempDir& d) { return d.Sub("missing/r.csv"); }, false, "No such file or directory",
+     [](const CTempDir& d, const std::string&) { EXPECT_TRUE(Entries(d.Path()).empty()); }},
+    {"FolderAsTarget",
+     [](const CTempDir& d) {
+         fs::create_directory(d.Sub("sub"));
+         return d.Sub("sub");
+     },
+     false, "Is a directory",
+     [](const CTempDir& d, const std::string&) { EXPECT_TRUE(Entries(d.Sub("sub")).empty()); }},
+    {"FullDevice",
+     [](const CTempDir&) { return std::string("/dev/full"); }, false, "No space left on device",
+     [](const CTempDir&, const std::string& t) { EXPECT_TRUE(S_ISCHR(ModeOf(t))); }},
+    {"LinkTargetIsSavedThrough",
+     [](const CTempDir& d) {
+         d.Write("real/r.csv", kOld);
+         fs::create_symlink("real/r.csv", d.Sub("link.csv"));
+         return d.Sub("link.csv");
+     },
+     true, "",
+     [](const CTempDir& d, const std::string& t) {
+         EXPECT_TRUE(fs::is_symlink(t));
+         EXPECT_EQ(ReadFile(d.Sub("real/r.csv")), kNew);
+         EXPECT_EQ(Entries(d.Sub("real")), std::vector<std::string>{"r.csv"});
+     }},
+    {"DanglingLinkCreatesItsFile",
+     [](const CTempDir& d) {
+         fs::create_symlink("r.csv", d.Sub("link.csv"));
+         return d.Sub("link.csv");
+     },
+     true, "",
+     [](const CTempDir& d, const std::string& t) {
+         EXPECT_TRUE(fs::is_symlink(t));
+         EXPECT_EQ(ReadFile(d.Sub("r.csv")), kNew);
+     }},
+    {"FifoWithReader",
+     [](const CTempDir& d) {
+         ::mkfifo(d.Sub("fifo").c_str(), 0600);
+         g_fifoReader = ::open(d.Sub("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+         return d.Sub("fifo");
+     },
+     true, "", [](const CTempDir& d, const std::string&) { ExpectFifoWritten(d, g_fifoReader); }},
+    {"FifoWithoutReaderFailsAtOnce",
+     [](const CTempDir& d) {
+         ::mkfifo(d.Sub("fifo").c_str(), 0600);
+         return d.Sub("fifo");
+     },
+     false, "No such device or address",
+     [](const CTempDir& d, const std::string& t) {
+         EXPECT_TRUE(S_ISFIFO(ModeOf(t)));
+         EXPECT_EQ(Entries(d.Path()), std::vector<std::string>{"fifo"});
+     }},
+    {"PrivateTargetStaysPrivate",
+     [](const CTempDir& d) {
+         const std::string t = d.Write("order.xml", kOld);
+         fs::permissions(t, fs::perms::owner_read | fs::perms::owner_write);
+         return t;
+     },
+     true, "",
+     [](const CTempDir&, const std::string& t) {
+         EXPECT_EQ(ReadFile(t), kNew);
+         EXPECT_EQ(ModeOf(t) & 07777, 0600u);
+     }},
+    {"LongName",
+     [](const CTempDir& d) { return d.Sub(std::string(246, 'n') + ".csv"); }, true, "",
+     [](const CTempDir& d, const std::string& t) {
+         EXPECT_EQ(ReadFile(t), kNew);
+         EXPECT_EQ(Entries(d.Path()).size(), 1u);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, SaveFileTest, testing::ValuesIn(kSaveCases),
+                         [](const testing::TestParamInfo<CSaveCase>& info) { return std::string(info.param.m_name); });
+
+// A link planted at a temporary name is never written through: the save takes another name,
+// the file the link points to keeps its contents, and the link stays where it was.
+TEST(SaveFile, PlantedLinksAtTemporaryNamesAreNotFollowed)
+{
+    CTempDir dir;
+    const std::string victim = dir.Write("victim.txt", kOld);
+    const std::string target = dir.Write("r.csv", kOld);
+    const std::string planted = dir.Sub(".r.csv.planted");
+    fs::create_symlink(victim, planted);
+    int attempts = 0;
+    auto names = [&](const std::string& folder, const std::string& leaf, int attempt) {
+        ++attempts;
+        return attempt == 0 ? planted : JoinPath(folder, "." + leaf + ".free");
+    };
+    std::string reason;
+    ASSERT_TRUE(AtomicWriteFile(target, kNew, &reason, names)) << reason;
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(ReadFile(victim), kOld);
+    EXPECT_EQ(ReadFile(target), kNew);
+    EXPECT_TRUE(fs::is_symlink(planted));
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{".r.csv.planted", "r.csv", "victim.txt"}));
+}
+
+// A disk that fills while the temporary file is written: the old file stays byte for byte
+// and the temporary file goes. The file size limit stands in for the full disk.
+TEST(SaveFile, WriteFailureKeepsTheOldFile)
+{
+    CTempDir dir;
+    const std::string target = dir.Write("prices.xml", kOld);
+    const std::string big(1 << 16, 'x');
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string reason;
+    const bool saved = AtomicWriteFile(target, big, &reason);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(ReadFile(target), kOld);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"prices.xml"});
+}
+
+// A folder that takes no new file: an existing writable target is written in place, a new one
+// cannot be made. Root may write anywhere, so this shows only for other users.
+TEST(SaveFile, ReadOnlyFolder)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    CTempDir dir;
+    const std::string target = dir.Write("ro/order.xml", kOld);
+    fs::permissions(dir.Sub("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+    std::string reason;
+    EXPECT_TRUE(AtomicWriteFile(target, kNew, &reason)) << reason;
+    EXPECT_EQ(ReadFile(target), kNew);
+    EXPECT_FALSE(AtomicWriteFile(dir.Sub("ro/new.xml"), kNew, &reason));
+    EXPECT_EQ(reason, "Permission denied");
+    EXPECT_EQ(Entries(dir.Sub("ro")), std::vector<std::string>{"order.xml"});
+    fs::permissions(dir.Sub("ro"), fs::perms::owner_all);
+}
+
+} // namespace
