@@ -3,12 +3,19 @@
 // target this way on every build; the mutations are seeded, so a failure repeats.
 //
 //   fuzz_TARGET ROUNDS SEED_FILE...
+//
+// With VELDRAS_FUZZ_FAILURE=FILE set, an input that makes the process abort (a failed check, or a
+// sanitizer finding with abort_on_error=1) is written to FILE.
 #include "FuzzCheck.h"
 
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,9 +74,33 @@ std::string Mutate(const std::string& seed, std::mt19937& rng)
     return s;
 }
 
+// The input being read, written to a file when a check or a sanitizer aborts the process, so
+// that it can be kept and replayed.
+const std::string* g_current = nullptr;
+const char* g_failurePath = nullptr;
+
+extern "C" void WriteFailingInput(int)
+{
+    if (g_current && g_failurePath) {
+        const int fd = ::open(g_failurePath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            ssize_t ignored = ::write(fd, g_current->data(), g_current->size());
+            (void)ignored;
+            ::close(fd);
+        }
+        static const char kSaid[] = "the failing input is in the file named by VELDRAS_FUZZ_FAILURE\n";
+        ssize_t ignored = ::write(2, kSaid, sizeof kSaid - 1);
+        (void)ignored;
+    }
+    std::signal(SIGABRT, SIG_DFL);
+    std::abort();
+}
+
 void Run(const std::string& input)
 {
+    g_current = &input;
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    g_current = nullptr;
 }
 
 } // namespace
@@ -81,6 +112,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const long rounds = std::strtol(argv[1], nullptr, 10);
+    g_failurePath = std::getenv("VELDRAS_FUZZ_FAILURE");
+    if (g_failurePath)
+        std::signal(SIGABRT, WriteFailingInput);
     std::vector<std::string> seeds;
     for (int i = 2; i < argc; ++i) {
         seeds.push_back(Slurp(argv[i]));

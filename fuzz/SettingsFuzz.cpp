@@ -1,8 +1,31 @@
 // The settings values as the store hands them over: one "name=value" a line, the value may hold
-// any byte. What is read keeps to the store's limits, and what is written back reads back.
+// any byte. Like the registry, the store holds one value per name whatever the letters' case, so
+// a later line naming a value again is left out. What is read keeps to the store's limits, and
+// what is written back reads back.
 #include "FuzzCheck.h"
 
 #include "data/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool HasName(const CMemorySettingsStore& store, const std::string& name)
+{
+    for (const auto& [n, v] : store.m_values)
+        if (Lower(n) == Lower(name))
+            return true;
+    return false;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,10 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             end = text.size();
         const std::string entry = text.substr(pos, end - pos);
         const size_t eq = entry.find('=');
-        if (eq == std::string::npos)
-            store.m_values.emplace_back(entry, "");
-        else
-            store.m_values.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
+        const std::string name = entry.substr(0, eq);
+        if (!HasName(store, name))
+            store.m_values.emplace_back(name, eq == std::string::npos ? std::string() : entry.substr(eq + 1));
         pos = end + 1;
     }
 

@@ -5,40 +5,62 @@
 #include "data/TagDocument.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
 
-// What a cursor step must give, found by looking at every line in turn.
-int64_t ScanFor(const CTagDocument& doc, std::string_view tag, int64_t from, int64_t last)
+// What the cursors must give, worked out from each line's tag as the line rules give it, not
+// from the document's index: for each tag asked about, the next line carrying it from every line.
+class CPlainScan
 {
-    const int64_t count = static_cast<int64_t>(doc.LineCount());
-    const int64_t end = (last >= 0 && last < count) ? last + 1 : count;
-    for (int64_t i = std::max<int64_t>(from, 0); i < end; ++i)
-        if (doc.LineTag(static_cast<size_t>(i)) == tag)
-            return i;
-    return -1;
-}
+public:
+    CPlainScan(const CTagDocument& doc, const std::vector<std::string>& tags) : m_doc(doc)
+    {
+        std::vector<std::string_view> lineTags;
+        for (size_t i = 0; i < doc.LineCount(); ++i)
+            lineTags.push_back(CTagDocument::TagOf(doc.Line(i)));
+        for (const std::string& t : tags)
+            for (const std::string& name : {t, "/" + t}) {
+                std::vector<int64_t>& next = m_next[name];
+                next.assign(lineTags.size() + 1, -1);
+                for (size_t i = lineTags.size(); i-- > 0;)
+                    next[i] = lineTags[i] == name ? static_cast<int64_t>(i) : next[i + 1];
+            }
+    }
 
-int64_t ExpectedNext(const CTagDocument& doc, const CTagNode& node, const CTagNode& parent)
-{
-    const int64_t start = std::max(node.Position(), parent.Position()) + 1;
-    const int64_t close = ScanFor(doc, "/" + parent.Tag(), start, -1);
-    const int64_t sibling = parent.Position() >= 0 ? ScanFor(doc, parent.Tag(), parent.Position() + 1, -1) : -1;
-    int64_t end = close;
-    if (sibling >= 0 && (end < 0 || sibling < end))
-        end = sibling;
-    if (end >= 0 && end < start)
-        return -1;
-    return ScanFor(doc, node.Tag(), start, end);
-}
+    // The first line from `from` to `last` (-1: to the end) carrying `tag`, or -1.
+    int64_t Find(const std::string& tag, int64_t from, int64_t last) const
+    {
+        const std::vector<int64_t>& next = m_next.at(tag);
+        const int64_t line = next[static_cast<size_t>(std::clamp<int64_t>(from, 0, next.size() - 1))];
+        return (last >= 0 && line > last) ? -1 : line;
+    }
 
-std::string_view ExpectedChildText(const CTagDocument& doc, const CTagNode& node, std::string_view child)
-{
-    const int64_t close = ScanFor(doc, "/" + node.Tag(), node.Position() + 1, -1);
-    const int64_t line = ScanFor(doc, child, node.Position() + 1, close);
-    return line < 0 ? std::string_view() : doc.LineText(static_cast<size_t>(line));
-}
+    int64_t Next(const CTagNode& node, const CTagNode& parent) const
+    {
+        const int64_t start = std::max(node.Position(), parent.Position()) + 1;
+        const int64_t close = Find("/" + parent.Tag(), start, -1);
+        const int64_t sibling = parent.Position() >= 0 ? Find(parent.Tag(), parent.Position() + 1, -1) : -1;
+        int64_t end = close;
+        if (sibling >= 0 && (end < 0 || sibling < end))
+            end = sibling;
+        if (end >= 0 && end < start)
+            return -1;
+        return Find(node.Tag(), start, end);
+    }
+
+    std::string_view ChildText(const CTagNode& node, const std::string& child) const
+    {
+        const int64_t close = Find("/" + node.Tag(), node.Position() + 1, -1);
+        const int64_t line = Find(child, node.Position() + 1, close);
+        return line < 0 ? std::string_view() : CTagDocument::TextOf(m_doc.Line(static_cast<size_t>(line)));
+    }
+
+private:
+    const CTagDocument& m_doc;
+    std::map<std::string, std::vector<int64_t>> m_next;
+};
 
 } // namespace
 
@@ -63,29 +85,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     // Three levels of cursors on the document's own first tags, as the readers nest them. The
-    // plain scan is quadratic, so only the first steps are compared.
+    // first steps are compared.
     if (tags.size() >= 2) {
         const CTagNode root = CTagNode::Root();
+        std::vector<std::string> asked(tags);
+        asked.push_back(root.Tag());
+        const CPlainScan plain(doc, asked);
         CTagNode outer(tags[0]);
         CTagNode inner(tags[1]); // kept from one outer element to the next, as the readers do
         int steps = 0;
-        while (steps < 300) {
-            const int64_t expected = ExpectedNext(doc, outer, root);
+        while (steps < 500) {
+            const int64_t expected = plain.Next(outer, root);
             const bool found = outer.FindNext(doc, root);
             FUZZ_CHECK(found == (expected >= 0));
             if (!found)
                 break;
             FUZZ_CHECK(outer.Position() == expected);
-            FUZZ_CHECK(outer.ChildText(doc, tags[1]) == ExpectedChildText(doc, outer, tags[1]));
-            while (++steps < 300) {
-                const int64_t want = ExpectedNext(doc, inner, outer);
+            FUZZ_CHECK(outer.ChildText(doc, tags[1]) == plain.ChildText(outer, tags[1]));
+            while (++steps < 500) {
+                const int64_t want = plain.Next(inner, outer);
                 const bool ok = inner.FindNext(doc, outer);
                 FUZZ_CHECK(ok == (want >= 0));
                 if (!ok)
                     break;
                 FUZZ_CHECK(inner.Position() == want);
                 if (tags.size() >= 3)
-                    FUZZ_CHECK(inner.ChildText(doc, tags[2]) == ExpectedChildText(doc, inner, tags[2]));
+                    FUZZ_CHECK(inner.ChildText(doc, tags[2]) == plain.ChildText(inner, tags[2]));
             }
         }
     }
