@@ -45,9 +45,20 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::strin
 // Loads the data directory as start-up does, then applies --profile and --price-list.
 int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository& repo, std::ostream& err)
 {
+    // A data directory that was named must be there; the default one may be missing.
+    std::error_code ec;
+    if (!line.m_dataDir.empty() && !std::filesystem::is_directory(line.m_dataDir, ec)) {
+        err << "No data directory " << line.m_dataDir << "\n";
+        return 1;
+    }
     LoadRepository(repo, store, ResolveDataDir(line));
-    if (!line.m_profile.empty())
+    if (!line.m_profile.empty()) {
+        if (!repo.m_profiles.Find(line.m_profile)) {
+            err << "No profile " << line.m_profile << "\n";
+            return 1;
+        }
         repo.m_settings.m_currentProfile = line.m_profile;
+    }
     if (!line.m_priceList.empty() && !repo.LoadPriceList(line.m_priceList)) {
         err << "File is not a valid Cost File\n";
         return 1;
@@ -171,7 +182,14 @@ int LoadQuery(const CCommandLine& line, ISettingsStore& store, CRepository& repo
     if (int status = LoadForCommand(line, store, repo, err))
         return status;
     formula = ResolveQuery(repo, query, err);
-    return formula ? 0 : 1;
+    if (!formula)
+        return 1;
+    for (const std::string& tech : query.m_techs)
+        if (!repo.FindTechnique(tech, std::string_view())) {
+            err << "No technique " << tech << "\n";
+            return 1;
+        }
+    return 0;
 }
 
 int RunFormula(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
@@ -227,6 +245,27 @@ size_t DisplayWidth(std::string_view s)
     return characters;
 }
 
+// A data text as the table shows it: control characters (escape, bell, a UTF-8 encoded C1
+// control ...) become "?", so that a data file cannot drive the terminal.
+std::string TerminalSafe(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x20 || b == 0x7F) {
+            out += '?';
+        } else if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+            out += '?';
+            ++i;
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}
+
 std::string_view TrimRight(std::string_view s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -273,12 +312,21 @@ void WriteTable(std::string& out, const std::array<std::string_view, 5>& headers
         writeRow([&](size_t c) { return std::string_view(row.m_cells[c]); });
 }
 
+CReportTable TerminalSafe(const CReportTable& table)
+{
+    CReportTable safe = table;
+    for (CReportRow& row : safe.m_rows)
+        for (std::string& cell : row.m_cells)
+            cell = TerminalSafe(cell);
+    return safe;
+}
+
 std::string FormatReportTable(const CReportModel& report)
 {
     std::string out;
-    WriteTable(out, kProductsHeaders, kProductsWidths, report.m_products);
+    WriteTable(out, kProductsHeaders, kProductsWidths, TerminalSafe(report.m_products));
     out += "\n";
-    WriteTable(out, kResourcesHeaders, kResourcesWidths, report.m_resources);
+    WriteTable(out, kResourcesHeaders, kResourcesWidths, TerminalSafe(report.m_resources));
     out += "\n";
     out.append(TrimRight("Total Cost: " + report.m_totalShown)).append("\n");
     return out;
@@ -329,11 +377,19 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     repo.m_addCostPerItem = options.m_flags.count("--per-item") > 0;
     repo.m_addMarkup = options.m_flags.count("--markup") > 0;
 
+    std::string orderText, reason;
+    if (!ReadWholeFile(*orderPath, orderText, kMaxReadSize, &reason)) {
+        err << "Cannot read " << *orderPath << ": " << reason << "\n";
+        return 1;
+    }
     COrder order;
-    if (!order.LoadOrderFile(repo, *orderPath, true)) {
+    std::vector<std::string> skipped;
+    if (!order.LoadOrderText(repo, std::move(orderText), true, &skipped)) {
         err << "File is not a valid Order File\n";
         return 1;
     }
+    for (const std::string& name : skipped)
+        err << "Skipped order line: " << name << " (no such formula)\n";
     const CReportModel report = RebuildReport(order, repo, reportOptions);
     const std::string text = format == "csv" ? FormatCsv(report)
         : format == "html"                   ? FormatHtml(report)
@@ -406,6 +462,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CCommandLine& line, 
                                     {"--price-list", &line.m_priceList}}) {
             if (!TakeValue(args, i, name, *target, matched, error))
                 return false;
+            if (matched && target == &line.m_dataDir && target->empty()) {
+                error = "option --data-dir needs a directory";
+                return false;
+            }
             if (matched)
                 break;
         }
@@ -416,7 +476,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CCommandLine& line, 
         } else if (a == "--version") {
             line.m_version = true;
         } else if (line.m_command.empty()) {
-            if (!a.empty() && a[0] == '-') {
+            if (a.empty()) {
+                error = "empty command";
+                return false;
+            }
+            if (a[0] == '-') {
                 error = "unknown option " + a;
                 return false;
             }
@@ -437,7 +501,9 @@ std::string ResolveDataDir(const CCommandLine& line)
     return JoinPath(ec ? "." : cwd, "Config");
 }
 
-int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
+namespace {
+
+int RunOne(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     if (line.m_help) {
         out << UsageText();
@@ -453,6 +519,20 @@ int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& o
         return 2;
     }
     return it->second(line, store, out, err);
+}
+
+} // namespace
+
+int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
+{
+    const int status = RunOne(line, store, out, err);
+    // Output that did not arrive (a full disk, a closed pipe) is a failure, not a success.
+    out.flush();
+    if (!out) {
+        err << "Cannot write standard output\n";
+        return 1;
+    }
+    return status;
 }
 
 int RunCommandLine(const std::vector<std::string>& args, ISettingsStore& store, std::ostream& out, std::ostream& err)

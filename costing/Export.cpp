@@ -13,6 +13,9 @@ void Line(std::string& out, std::string_view text)
     out += kLineEnd;
 }
 
+// A spreadsheet runs a cell that begins with "=", "+" or "@" as a formula; a leading "'"
+// keeps it text. The layout's own "-" cells (unpriced costs) stay as they are.
+
 void CsvRow(std::string& out, std::initializer_list<std::string_view> fields)
 {
     bool first = true;
@@ -20,7 +23,10 @@ void CsvRow(std::string& out, std::initializer_list<std::string_view> fields)
         if (!first)
             out += ", ";
         first = false;
-        out += CsvField(f);
+        if (!f.empty() && (f[0] == '=' || f[0] == '+' || f[0] == '@'))
+            out += CsvField("'" + std::string(f));
+        else
+            out += CsvField(f);
     }
     out += kLineEnd;
 }

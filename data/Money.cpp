@@ -2,6 +2,7 @@
 
 #include "data/Saturating.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -39,7 +40,10 @@ int64_t CMoney::ToCopper() const
 
 void CMoney::FromCopper(int64_t v)
 {
-    m_m = ClampToInt32(v / 100000000);
+    // Beyond what the "m" field holds the whole amount stops at the limit: capping only the
+    // "m" field would leave the smaller units of the true value, an amount that is no bound.
+    v = std::clamp(v, kMinCopper, kMaxCopper);
+    m_m = static_cast<int32_t>(v / 100000000);
     m_gold = static_cast<int32_t>((v / 1000000) % 100);
     m_silver = static_cast<int32_t>((v / 1000) % 1000);
     m_copper = static_cast<int32_t>(v % 1000);
@@ -57,7 +61,11 @@ void CMoney::Multiply(int32_t n)
 
 void CMoney::ApplyPercent(int32_t p)
 {
-    FromCopper(SaturatingMul(ToCopper(), p) / 100);
+    // v * p / 100 taken as (v / 100) * p + (v % 100) * p / 100, which is the same value but
+    // saturates only when the result itself is out of range: a markup on a huge amount never
+    // shrinks it.
+    const int64_t v = ToCopper();
+    FromCopper(SaturatingAdd(SaturatingMul(v / 100, p), (v % 100) * p / 100));
 }
 
 std::string CMoney::Format() const

@@ -15,6 +15,11 @@ public:
     int32_t m_gold = 0;
     int32_t m_m = 0;
 
+    // The largest and smallest amounts the four fields hold: arithmetic saturates at them, so
+    // that a sum is never smaller than its parts.
+    static constexpr int64_t kMaxCopper = int64_t(INT32_MAX) * 100000000 + 99999999;
+    static constexpr int64_t kMinCopper = int64_t(INT32_MIN) * 100000000 - 99999999;
+
     CMoney() = default;
     static CMoney FromCopperValue(int64_t copper);
     static CMoney FromText(std::string_view text);

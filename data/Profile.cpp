@@ -30,6 +30,7 @@ CProfile CProfileList::FindProfile(std::string_view name) const
 
 void CProfileList::StoreProfile(std::string_view name, const CProfile& profile)
 {
+    m_levels = {};
     for (auto& p : m_profiles)
         if (p.m_name == name) {
             p = profile;
@@ -39,11 +40,13 @@ void CProfileList::StoreProfile(std::string_view name, const CProfile& profile)
 
 void CProfileList::AddProfile(const CProfile& profile)
 {
+    m_levels = {};
     m_profiles.push_back(profile);
 }
 
 void CProfileList::SetSkillLevel(std::string_view profileName, std::string_view skill, int32_t level)
 {
+    m_levels = {};
     for (auto& p : m_profiles) {
         if (p.m_name != profileName)
             continue;
@@ -55,16 +58,22 @@ void CProfileList::SetSkillLevel(std::string_view profileName, std::string_view 
     }
 }
 
+const std::unordered_map<std::string_view, int32_t>& CProfileList::Levels(std::string_view profileName) const
+{
+    auto [it, inserted] = m_levels.m_byProfile.try_emplace(std::string(profileName));
+    if (inserted)
+        for (const auto& p : m_profiles)
+            if (p.m_name == profileName)
+                for (const auto& s : p.m_skills)
+                    it->second.try_emplace(s.m_name, s.m_level);
+    return it->second;
+}
+
 int32_t CProfileList::GetSkillLevel(std::string_view profileName, std::string_view skill) const
 {
-    for (const auto& p : m_profiles) {
-        if (p.m_name != profileName)
-            continue;
-        for (const auto& s : p.m_skills)
-            if (s.m_name == skill)
-                return s.m_level;
-    }
-    return 0;
+    const auto& levels = Levels(profileName);
+    auto it = levels.find(skill);
+    return it == levels.end() ? 0 : it->second;
 }
 
 bool CProfileList::GetCharge(std::string_view profileName, CMoney& out) const

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct CSkillLevel
@@ -37,7 +38,11 @@ class CProfileList
 {
 public:
     const std::vector<CProfile>& Profiles() const { return m_profiles; }
-    void Clear() { m_profiles.clear(); }
+    void Clear()
+    {
+        m_profiles.clear();
+        m_levels = {};
+    }
 
     CProfile FindProfile(std::string_view name) const;
     const CProfile* Find(std::string_view name) const;
@@ -54,7 +59,24 @@ public:
     int32_t GetMarkupPercent(std::string_view profileName) const;
 
 private:
+    // Skill levels by profile name, built on the first query after a change: the first profile
+    // of the name having a skill decides its level. Keys view the skill names in m_profiles, so
+    // every change empties the cache and a copy starts without one.
+    struct CLevelCache
+    {
+        std::unordered_map<std::string, std::unordered_map<std::string_view, int32_t>> m_byProfile;
+        CLevelCache() = default;
+        CLevelCache(const CLevelCache&) {}
+        CLevelCache& operator=(const CLevelCache&)
+        {
+            m_byProfile.clear();
+            return *this;
+        }
+    };
+    const std::unordered_map<std::string_view, int32_t>& Levels(std::string_view profileName) const;
+
     std::vector<CProfile> m_profiles;
+    mutable CLevelCache m_levels;
 };
 
 class CTagDocument;

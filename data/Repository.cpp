@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 std::string_view NamePrefix(std::string_view name)
@@ -15,15 +17,17 @@ std::string_view NamePrefix(std::string_view name)
     return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
 }
 
-template <typename Fn> bool CRepository::Places::AnyOf(Fn fn) const
+namespace {
+
+std::string PrefixKey(std::string_view prefix, std::string_view name)
 {
-    if (fn(m_first))
-        return true;
-    for (const Location& loc : m_more)
-        if (fn(loc))
-            return true;
-    return false;
+    std::string key;
+    key.reserve(prefix.size() + 1 + name.size());
+    key.append(prefix).append(1, '\0').append(name);
+    return key;
 }
+
+} // namespace
 
 void CRepository::AddPlace(Index& index, std::string_view name, Location where)
 {
@@ -51,14 +55,19 @@ void CRepository::AddTechniqueGroup(CCraft group)
     const auto gi = static_cast<uint32_t>(m_techGroups.size());
     m_techGroups.push_back(std::move(group));
     const CCraft& stored = m_techGroups.back();
-    for (uint32_t ti = 0; ti < stored.m_formulas.size(); ++ti)
-        AddPlace(m_techniquesByName, stored.m_formulas[ti].m_name, {gi, ti});
+    const std::string prefix(NamePrefix(stored.m_name));
+    for (uint32_t ti = 0; ti < stored.m_formulas.size(); ++ti) {
+        const std::string& name = stored.m_formulas[ti].m_name;
+        AddPlace(m_techniquesByName, name, {gi, ti});
+        m_techniquesByPrefix.try_emplace(PrefixKey(prefix, name), gi, ti);
+    }
 }
 
 void CRepository::ClearCrafts()
 {
     m_formulasByName.clear();
     m_techniquesByName.clear();
+    m_techniquesByPrefix.clear();
     m_subcomponents.clear();
     m_crafts.clear();
     m_techGroups.clear();
@@ -100,17 +109,8 @@ const CTechnique* CRepository::FindTechnique(std::string_view name, std::string_
     auto it = m_techniquesByName.find(name);
     if (it == m_techniquesByName.end())
         return nullptr;
-    const std::string_view key = NamePrefix(workName);
-    const CTechnique* found = nullptr;
-    it->second.AnyOf([&](const Location& loc) {
-        if (NamePrefix(m_techGroups[loc.first].m_name) != key)
-            return false;
-        found = &m_techGroups[loc.first].m_formulas[loc.second];
-        return true;
-    });
-    if (found)
-        return found;
-    const Location loc = it->second.m_first;
+    auto preferred = m_techniquesByPrefix.find(PrefixKey(NamePrefix(workName), name));
+    const Location loc = preferred != m_techniquesByPrefix.end() ? preferred->second : it->second.m_first;
     return &m_techGroups[loc.first].m_formulas[loc.second];
 }
 
@@ -172,17 +172,29 @@ bool HasXmlInName(const std::string& name)
     return name.find(".xml") != std::string::npos;
 }
 
+// A directory as the file system knows it, whatever path led there.
+using CDirId = std::pair<uint64_t, uint64_t>; // (device, inode)
+
+bool DirectoryId(const std::string& dir, CDirId& id)
+{
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
 // Walks a directory tree: every subdirectory becomes one craft (or technique group) holding
 // the files directly inside it, appended after the crafts of its own subdirectories. Files
-// lying in `dir` itself go into `craft`. Directories already on the walk (links that loop
-// back) are not entered again.
+// lying in `dir` itself go into `craft`. Each real directory is walked once over the whole
+// walk: reached again through another link (or a link looping back) it is not entered, and its
+// craft there stays empty, so links cannot multiply the walk.
 template <typename ReadFile, typename Append>
 void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, Append append,
-                   std::set<fs::path>& visiting)
+                   std::set<CDirId>& visited)
 {
-    std::error_code ec;
-    const fs::path canonical = fs::canonical(dir, ec);
-    if (ec || !visiting.insert(canonical).second)
+    CDirId id;
+    if (!DirectoryId(dir, id) || !visited.insert(id).second)
         return;
     for (const CDirEntry& e : ListDirectory(dir)) {
         if (!e.m_isDirectory) {
@@ -191,11 +203,10 @@ void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, App
         } else if (e.m_name != "." && e.m_name != "..") {
             CCraft sub;
             sub.m_name = e.m_name;
-            ScanDirectory(e.m_path, sub, readFile, append, visiting);
+            ScanDirectory(e.m_path, sub, readFile, append, visited);
             append(std::move(sub));
         }
     }
-    visiting.erase(canonical);
 }
 
 void ScanProfileDirectory(CRepository& repo, const std::string& dir)
@@ -237,12 +248,14 @@ void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string&
 
     ReadHistoryFile(JoinPath(dataDir, "History.xml"), repo.m_history);
 
-    std::set<fs::path> visiting;
+    std::set<CDirId> visited;
     CCraft scratch;
-    ScanDirectory(craftsDir, scratch, ReadCraftFile, [&](CCraft c) { repo.AddCraft(std::move(c)); }, visiting);
+    ScanDirectory(craftsDir, scratch, ReadCraftFile, [&](CCraft c) { repo.AddCraft(std::move(c)); }, visited);
+    // The techniques keep their own walk: a folder shared with the crafts is read as techniques too.
+    visited.clear();
     CCraft scratchGroup;
     ScanDirectory(techsDir, scratchGroup, ReadTechniqueFile,
-                  [&](CCraft g) { repo.AddTechniqueGroup(std::move(g)); }, visiting);
+                  [&](CCraft g) { repo.AddTechniqueGroup(std::move(g)); }, visited);
 
     SelectStartupPriceList(repo, componentsDir);
     ScanProfileDirectory(repo, profilesDir);

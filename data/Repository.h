@@ -64,7 +64,6 @@ private:
     {
         Location m_first;
         std::vector<Location> m_more;
-        template <typename Fn> bool AnyOf(Fn fn) const;
     };
     // Keys view the names inside the stored records, which never move: the records live in
     // the crafts' formula lists, which are not changed once a craft is added.
@@ -76,6 +75,10 @@ private:
     std::vector<CCraft> m_techGroups;
     Index m_formulasByName;
     Index m_techniquesByName;
+    // The first technique of each name among the groups of each name prefix, keyed by the
+    // prefix, a NUL and the name (a directory name holds no NUL): a lookup that prefers a
+    // group then costs the same however many groups hold the name.
+    std::unordered_map<std::string, Location> m_techniquesByPrefix;
     std::unordered_map<std::string_view, Location> m_subcomponents;
 };
 

@@ -52,23 +52,34 @@ void CTagDocument::LoadFromText(std::string text)
     Index();
 }
 
-namespace {
-
-// Tags are short and tell themselves apart by their length and their first and last bytes,
-// so the hash reads at most sixteen bytes whatever the tag.
-inline uint32_t HashTag(std::string_view tag)
+// Every byte counts: tags that share their length, start and end (a hostile file may hold
+// thousands) still spread over the table. Eight bytes at a time, multiplied and folded.
+uint32_t CTagDocument::HashTag(std::string_view tag)
 {
-    const size_t n = tag.size();
-    uint64_t head = 0, tail = 0;
-    if (n >= 8) {
-        std::memcpy(&head, tag.data(), 8);
-        std::memcpy(&tail, tag.data() + n - 8, 8);
-    } else if (n > 0) {
-        std::memcpy(&head, tag.data(), n);
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    const char* p = tag.data();
+    size_t n = tag.size();
+    uint64_t h = 0xC2B2AE3D27D4EB4Full ^ (n * kMul);
+    while (n >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * kMul;
+        h ^= h >> 32;
+        p += 8;
+        n -= 8;
     }
-    uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail + n) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<uint32_t>(h ^ (h >> 29));
+    if (n > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        h = (h ^ word) * kMul;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
 }
+
+namespace {
 
 uint64_t NextSerial()
 {

@@ -40,6 +40,8 @@ public:
     int64_t NextLineWithTag(int32_t tagId, int64_t from, int64_t last = -1) const;
     // Changes whenever the lines change, so that cursors know when their cached ids are stale.
     uint64_t Serial() const { return m_serial; }
+    // The hash of the tag table, over all of a tag's bytes.
+    static uint32_t HashTag(std::string_view tag);
 
 private:
     void Index();

@@ -84,7 +84,7 @@ bool COrder::SaveOrderFile(const std::string& path, std::string* error) const
     return AtomicWriteFile(path, FormatOrderFile(), error);
 }
 
-bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace)
+bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace, std::vector<std::string>* skipped)
 {
     const CTagNode root = CTagNode::Root();
     CTagNode top("order");
@@ -100,8 +100,11 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace)
         const std::string_view name = item.ChildText(doc, "item-name");
         const int32_t quantity = ParseLeadingInt(item.ChildText(doc, "item-qty"));
         const CFormula* formula = repo.FindFormulaAnyCraft(name);
-        if (!formula)
+        if (!formula) {
+            if (skipped)
+                skipped->emplace_back(name);
             continue;
+        }
         COrderLine line = *formula;
         while (tech.FindNext(doc, item))
             line.m_techNames.emplace_back(tech.ChildText(doc, "tech-name"));
@@ -115,16 +118,17 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace)
     return true;
 }
 
-bool COrder::LoadOrderFile(const CRepository& repo, const std::string& path, bool replace)
+bool COrder::LoadOrderFile(const CRepository& repo, const std::string& path, bool replace,
+                           std::vector<std::string>* skipped)
 {
     CTagDocument doc;
     doc.Load(path);
-    return ReadOrder(repo, doc, replace);
+    return ReadOrder(repo, doc, replace, skipped);
 }
 
-bool COrder::LoadOrderText(const CRepository& repo, std::string text, bool replace)
+bool COrder::LoadOrderText(const CRepository& repo, std::string text, bool replace, std::vector<std::string>* skipped)
 {
     CTagDocument doc;
     doc.LoadFromText(std::move(text));
-    return ReadOrder(repo, doc, replace);
+    return ReadOrder(repo, doc, replace, skipped);
 }

@@ -42,11 +42,15 @@ public:
     // Reads an order file: with `replace` the order is emptied first, otherwise the file's
     // lines are appended. False when the file has no "order" element; a failed replace-load
     // keeps the previous order.
-    bool LoadOrderFile(const CRepository& repo, const std::string& path, bool replace);
-    bool LoadOrderText(const CRepository& repo, std::string text, bool replace);
+    // Lines naming a formula that the repository does not have are dropped; given `skipped`,
+    // their names are appended to it in file order.
+    bool LoadOrderFile(const CRepository& repo, const std::string& path, bool replace,
+                       std::vector<std::string>* skipped = nullptr);
+    bool LoadOrderText(const CRepository& repo, std::string text, bool replace,
+                       std::vector<std::string>* skipped = nullptr);
 
 private:
-    bool ReadOrder(const CRepository& repo, class CTagDocument& doc, bool replace);
+    bool ReadOrder(const CRepository& repo, class CTagDocument& doc, bool replace, std::vector<std::string>* skipped);
 
     std::vector<COrderLine> m_lines;
     IOrderObserver* m_observer = nullptr;

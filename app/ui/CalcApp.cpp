@@ -15,6 +15,14 @@
 // lacks stays empty and the window opens all the same.
 int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without a display Qt would abort; say what is missing and how to work without one.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::cerr << "veldras-calc: no display to open the window on; for the headless commands see "
+                     "veldras-calc --help\n";
+        return 1;
+    }
+#endif
     QApplication app(argc, argv);
     // Qt adopts the user's locale for the C library; the engine's numbers ("%3.1f", strtod)
     // are written and read with a decimal point whatever the desktop's language.

@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "app/ui/QtSettingsStore.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,11 @@ int main(int argc, char** argv)
         return 2;
     }
     if (line.m_help || line.m_version || !line.m_command.empty()) {
-        // Headless: no display is needed, and the settings are read but never written.
+        // Headless: no display is needed, and the settings are read but never written. A reader
+        // that goes away (a closed pipe) makes the writes fail, which the commands report.
+#ifdef SIGPIPE
+        std::signal(SIGPIPE, SIG_IGN);
+#endif
         CQtSettingsStore store;
         return RunHeadless(line, store, std::cout, std::cerr);
     }

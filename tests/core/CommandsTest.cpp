@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 
 namespace {
@@ -110,13 +111,19 @@ TEST(CommandsTest, NamedThingsThatCannotBeFoundExitWithOne)
     struct Case
     {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"formula", "--craft", "Smithing", "--formula", "Gold Sword"}, "No formula Gold Sword in craft Smithing\n"},
         {{"techniques", "--craft", "Arcana", "--formula", "Iron Sword"}, "No formula Iron Sword in craft Arcana\n"},
         {{"report", "--order", TestData("cli/NotAnOrder.xml")}, "File is not a valid Order File\n"},
-        {{"report", "--order", TestData("cli/missing.xml")}, "File is not a valid Order File\n"},
+        {{"report", "--order", TestData("cli/missing.xml")},
+         "Cannot read " + TestData("cli/missing.xml") + ": No such file or directory\n"},
+        {{"report", "--order", TestData("cli")}, "Cannot read " + TestData("cli") + ": Is a directory\n"},
+        {{"--profile", "Novice", "formula", "--craft", "Smithing", "--formula", "Iron Sword"}, "No profile Novice\n"},
+        {{"formula", "--craft", "Smithing", "--formula", "Iron Sword", "--tech", "Dull Edge"}, "No technique Dull Edge\n"},
+        {{"techniques", "--craft", "Smithing", "--formula", "Iron Sword", "--tech", "Dull Edge"},
+         "No technique Dull Edge\n"},
         {{"--price-list", TestData("cli/NotAnOrder.xml"), "report", "--order", kOrder}, "File is not a valid Cost File\n"},
     };
     for (const Case& c : cases) {
@@ -127,6 +134,60 @@ TEST(CommandsTest, NamedThingsThatCannotBeFoundExitWithOne)
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(run.out, "");
     }
+}
+
+TEST(CommandsTest, ADataDirectoryThatWasNamedMustExist)
+{
+    for (const std::string& dir : {TestData("cli/missing"), kOrder}) {
+        const CRun run = Calc({"--data-dir", dir, "summary"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "No data directory " + dir + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Output that cannot be written is a failure: a full device, a closed standard output.
+TEST(CommandsTest, FailedStandardOutputExitsWithOne)
+{
+    CTempDir dir;
+    const std::string errPath = dir.Sub("stderr");
+    const std::string command = Quote(VELDRAS_CALC) + " --data-dir " + Quote(kData) + " report --order " + Quote(kOrder);
+    for (const std::string& redirect : {std::string(" >/dev/full"), std::string(" >&-")}) {
+        const int raw = std::system((command + redirect + " 2>" + Quote(errPath)).c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << redirect;
+        EXPECT_EQ(ReadFile(errPath), "Cannot write standard output\n") << redirect;
+    }
+}
+
+// Order lines naming formulas the data directory lacks are dropped, each with a line on the
+// error stream; the table shows control characters of data texts as "?".
+TEST(CommandsTest, ReportTellsSkippedLinesAndKeepsTheTerminalSafe)
+{
+    CTempDir dir;
+    dir.Write("Config/Crafts/Odd/odd.xml", "<craft>\n<craft-name>Odd</craft-name>\n<item>\n"
+                                          "<item-name>Bell\x07" "Esc\x1b[2J\xc2\x9b" "End</item-name>\n</item>\n</craft>\n");
+    const std::string order = dir.Write("order.xml", "<order>\n<item>\n<item-name>Ghost</item-name>\n</item>\n"
+                                                     "<item>\n<item-name>Bell\x07" "Esc\x1b[2J\xc2\x9b" "End</item-name>\n"
+                                                     "</item>\n<item>\n<item-name>Phantom</item-name>\n</item>\n</order>\n");
+    const CRun run = Calc({"--data-dir", dir.Sub("Config"), "report", "--order", order});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Skipped order line: Ghost (no such formula)\nSkipped order line: Phantom (no such formula)\n");
+    EXPECT_NE(run.out.find("Bell?Esc?[2J?End"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find('\x07'), std::string::npos);
+}
+
+// Without a display the window cannot open: one line says so and points to the commands.
+TEST(CommandsTest, NoDisplayExitsWithOneLine)
+{
+    CTempDir dir;
+    const std::string errPath = dir.Sub("stderr");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(VELDRAS_CALC) +
+        " --data-dir " + Quote(kData) + " </dev/null >/dev/null 2>" + Quote(errPath);
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(ReadFile(errPath),
+              "veldras-calc: no display to open the window on; for the headless commands see veldras-calc --help\n");
 }
 
 TEST(CommandsTest, UsageErrorsExitWithTwo)
@@ -140,6 +201,9 @@ TEST(CommandsTest, UsageErrorsExitWithTwo)
         {"report", "--order", kOrder, "--format", "pdf"},
         {"report", "--order", kOrder, "--types", "Metal,Plastic"},
         {"report", "--order", kOrder, "extra"},
+        {"--data-dir", "", "summary"},
+        {"--data-dir=", "summary"},
+        {""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--data-dir", kData};

@@ -176,6 +176,18 @@ TEST(ExportTest, CellTextsCannotBreakTheFormats)
     EXPECT_EQ(HtmlEscape("a&b\"c<d>e'f"), "a&amp;b&quot;c&lt;d&gt;e'f");
 }
 
+// A cell that a spreadsheet would run as a formula gets a leading "'"; the layout's own "-"
+// cells and texts with the signs elsewhere stay as they are.
+TEST(ExportTest, CsvCellsAreNeverRunAsFormulas)
+{
+    CReportModel m = EmptyReport();
+    m.m_products.m_rows.insert(m.m_products.m_rows.begin(),
+                               {Row(EReportRowKind::Product, {"=HYPERLINK(\"x\")", "1", "", "+1", "@SUM(A1)"}),
+                                Row(EReportRowKind::Product, {"Axe=+@", "1", "", "-", "-"})});
+    const std::string csv = FormatCsv(m);
+    EXPECT_NE(csv.find("\n\"'=HYPERLINK(\"\"x\"\")\", '+1, '@SUM(A1)\nAxe=+@, -, -\n"), std::string::npos) << csv;
+}
+
 TEST(ExportTest, WritersReplaceTheFileAtomically)
 {
     CTempDir dir;

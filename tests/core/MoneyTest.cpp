@@ -94,6 +94,28 @@ TEST(Money, HugeProductsSaturateInsteadOfWrapping)
     EXPECT_LT(m.ToCopper(), 0);
 }
 
+// Beyond the "m" field's range the whole amount saturates: two units of the largest price cost
+// no less than one, and a total is never smaller than one of its own lines.
+TEST(Money, AmountsBeyondTheFieldsSaturateWhole)
+{
+    const CMoney price = CMoney::FromText("99999999999m");
+    CMoney two = price;
+    two.Multiply(2);
+    EXPECT_GE(two.ToCopper(), price.ToCopper());
+    EXPECT_EQ(two.ToCopper(), CMoney::kMaxCopper);
+    EXPECT_EQ(two.Format(), "2147483647m 99g 999s 999c ");
+
+    CMoney total = two;
+    total.Add(price);
+    EXPECT_GE(total.ToCopper(), two.ToCopper());
+    total.ApplyPercent(110);
+    EXPECT_EQ(total.ToCopper(), CMoney::kMaxCopper);
+
+    CMoney debt = CMoney::FromCopperValue(CMoney::kMinCopper);
+    debt.Multiply(3);
+    EXPECT_EQ(debt.ToCopper(), CMoney::kMinCopper);
+}
+
 TEST(Money, TextFormReadsBackToTheSameFields)
 {
     for (int64_t v : {int64_t(0), int64_t(1), int64_t(999), int64_t(1000), int64_t(123456789012)}) {

@@ -103,4 +103,33 @@ TEST(ProfileList, LookupsTakeTheFirstMatchAndNeverFail)
     EXPECT_EQ(list.Profiles()[1].m_markupPercent, 99);
 }
 
+// Levels are looked up through an index; it follows every change of the list and keeps the
+// first-match rules: the first profile of the name having the skill, its first entry.
+TEST(ProfileList, SkillLevelsFollowChangesAndKeepTheFirstMatch)
+{
+    CProfileList list;
+    CProfile first;
+    first.m_name = "P";
+    first.m_skills = {{"Mining", 1}, {"Mining", 2}};
+    list.AddProfile(first);
+    EXPECT_EQ(list.GetSkillLevel("P", "Mining"), 1);
+    EXPECT_EQ(list.GetSkillLevel("P", "Tanning"), 0);
+
+    CProfile second;
+    second.m_name = "P";
+    second.m_skills = {{"Tanning", 7}, {"Mining", 9}};
+    list.AddProfile(second);
+    EXPECT_EQ(list.GetSkillLevel("P", "Tanning"), 7);
+    EXPECT_EQ(list.GetSkillLevel("P", "Mining"), 1);
+
+    const CProfileList copy = list;
+    list.SetSkillLevel("P", "Mining", 4);
+    EXPECT_EQ(list.GetSkillLevel("P", "Mining"), 4);
+    EXPECT_EQ(copy.GetSkillLevel("P", "Mining"), 1);
+    list.StoreProfile("P", second);
+    EXPECT_EQ(list.GetSkillLevel("P", "Mining"), 9);
+    list.Clear();
+    EXPECT_EQ(list.GetSkillLevel("P", "Tanning"), 0);
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::string CraftFile(const std::string& craftName, const std::vector<std::string>& items)
@@ -207,6 +209,69 @@ TEST(Commands, UsageErrorsExitWithTwo)
     std::ostringstream out, err;
     EXPECT_EQ(RunCommandLine({"--version"}, store, out, err), 0);
     EXPECT_EQ(out.str().rfind("veldras-calc ", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Among the groups of the preferred prefix, and among all groups, the first in list order wins.
+TEST(Repository, TechniqueLookupsTakeTheFirstGroupOfThePreferredPrefix)
+{
+    CTempDir dir;
+    dir.Write("Techs/A:One/t.xml", TechFile({{"Temper", 1}}));
+    dir.Write("Techs/A:Two/t.xml", TechFile({{"Temper", 2}, {"Only Two", 5}}));
+    dir.Write("Techs/B:One/t.xml", TechFile({{"Temper", 3}}));
+    dir.Write("Techs/B:Two/t.xml", TechFile({{"Temper", 4}}));
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+    struct Case
+    {
+        const char* work;
+        const char* name;
+        int32_t icon;
+    };
+    for (const Case& c : {Case{"", "Temper", 1}, Case{"B:Zed", "Temper", 3}, Case{"A:", "Temper", 1},
+                          Case{"B:Zed", "Only Two", 5}, Case{"C:x", "Temper", 1}}) {
+        const CTechnique* t = repo.FindTechnique(c.name, std::string_view(c.work));
+        ASSERT_TRUE(t) << c.work << " " << c.name;
+        EXPECT_EQ(t->m_icon, c.icon) << c.work << " " << c.name;
+    }
+}
+
+// A directory reached through several links is walked once: three levels of two links each
+// would otherwise read the deepest level eight times. A FIFO and a link to an endless device
+// among the craft files are skipped (reading either would hang start-up).
+TEST(Repository, EachDirectoryIsWalkedOnceAndOnlyRegularFilesAreRead)
+{
+    namespace fs = std::filesystem;
+    CTempDir dir;
+    for (int level = 0; level < 4; ++level) {
+        const std::string sub = "Crafts/L" + std::to_string(level);
+        dir.Write(sub + "/f.xml", CraftFile("Level", {"Item " + std::to_string(level)}));
+        if (level > 0) {
+            const std::string up = dir.Sub("Crafts/L" + std::to_string(level - 1));
+            fs::create_directory_symlink(dir.Sub(sub), up + "/x");
+            fs::create_directory_symlink(dir.Sub(sub), up + "/y");
+        }
+    }
+    ASSERT_EQ(::mkfifo(dir.Sub("Crafts/L0/fifo.xml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.Sub("Crafts/L0/zero.xml"));
+    fs::create_directories(dir.Sub("Components"));
+    ASSERT_EQ(::mkfifo(dir.Sub("Components/fifo.xml").c_str(), 0600), 0);
+
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(repo.FormulaCount(), 4u);
+    std::vector<std::string> items;
+    for (const CCraft& craft : repo.Crafts())
+        for (const CFormula& f : craft.m_formulas)
+            items.push_back(f.m_name);
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<std::string>{"Item 0", "Item 1", "Item 2", "Item 3"}));
+    EXPECT_TRUE(repo.m_priceList.Entries().empty());
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 #include "data/TagDocument.h"
 #include "TestUtil.h"
 
+#include "data/TextUtil.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +66,55 @@ TEST(TagDocument, LoadOfAMissingFileKeepsThePreviousLines)
     EXPECT_TRUE(doc.Load(dir.Write("f.xml", "<b>\n</b>\n")));
     EXPECT_EQ(doc.LineCount(), 2u);
     EXPECT_EQ(doc.LineTag(0), "b");
+}
+
+// Only regular files within the size limit are read; anything else fails at once and leaves
+// nothing behind (a FIFO without a writer would block, /dev/zero never ends).
+TEST(ReadWholeFile, OnlyRegularFilesWithinTheLimitAreRead)
+{
+    CTempDir dir;
+    const std::string small = dir.Write("small.xml", "<a>1</a>\n");
+    const std::string big = dir.Write("big.xml", std::string(100, 'x'));
+    ASSERT_EQ(::mkfifo(dir.Sub("fifo.xml").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.Sub("zero.xml"));
+    struct Case
+    {
+        std::string path;
+        bool read;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {small, true, ""},
+        {big, false, "File too large"},
+        {dir.Sub("fifo.xml"), false, "Not a regular file"},
+        {dir.Sub("zero.xml"), false, "Not a regular file"},
+        {dir.Path(), false, "Is a directory"},
+        {dir.Sub("missing.xml"), false, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        std::string text = "stale", reason;
+        EXPECT_EQ(ReadWholeFile(c.path, text, 64, &reason), c.read) << c.path;
+        EXPECT_EQ(reason, c.reason) << c.path;
+        if (c.read) {
+            EXPECT_EQ(text, "<a>1</a>\n");
+        }
+    }
+    CTagDocument doc;
+    EXPECT_FALSE(doc.Load(dir.Sub("fifo.xml")));
+    EXPECT_EQ(doc.LineCount(), 0u);
+}
+
+// The tag table hashes every byte: tags alike in length, start and end but not in the middle
+// (which a hostile file can hold by the thousand) land on distinct hashes.
+TEST(TagDocument, TagsDifferingOnlyInTheMiddleHashApart)
+{
+    std::set<uint32_t> hashes;
+    for (int i = 0; i < 1000; ++i) {
+        char tag[32];
+        std::snprintf(tag, sizeof tag, "aaaaaaaa%08dbbbbbbbb", i);
+        hashes.insert(CTagDocument::HashTag(tag));
+    }
+    EXPECT_EQ(hashes.size(), 1000u);
 }
 
 const char* const kCraft = R"(<craft>
