@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const CMoney b = CMoney::FromText(std::string_view(text).substr(size / 2));
     CMoney sum = a;
     sum.Add(b);
-    FUZZ_CHECK(sum.ToCopper() >= 0);
+    // Saturation keeps a sum at least as large as each of its parts.
+    FUZZ_CHECK(sum.ToCopper() >= a.ToCopper() && sum.ToCopper() >= b.ToCopper());
     CMoney product = a;
     product.Multiply(static_cast<int32_t>(b.m_copper));
     FUZZ_CHECK(product.ToCopper() >= 0);
