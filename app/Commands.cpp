@@ -245,25 +245,36 @@ size_t DisplayWidth(std::string_view s)
     return characters;
 }
 
-// A data text as the table shows it: control characters (escape, bell, a UTF-8 encoded C1
-// control ...) become "?", so that a data file cannot drive the terminal.
-std::string TerminalSafe(std::string_view s)
+bool IsTerminalControl(std::string_view s, size_t i)
 {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x20 || b == 0x7F) {
-            out += '?';
-        } else if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
-            out += '?';
-            ++i;
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 || b == 0x7F)
+        return true;
+    return b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+}
+
+// A data text as the table shows it: control characters (escape, bell, a UTF-8 encoded C1
+// control ...) become "?", so that a data file cannot drive the terminal. A text without any
+// is handed back as it is; otherwise the safe text is built in `scratch`.
+std::string_view TerminalSafe(std::string_view s, std::string& scratch)
+{
+    size_t i = 0;
+    while (i < s.size() && !IsTerminalControl(s, i))
+        ++i;
+    if (i == s.size())
+        return s;
+    scratch.assign(s.substr(0, i));
+    for (; i < s.size(); ++i) {
+        if (IsTerminalControl(s, i)) {
+            scratch += '?';
+            if (static_cast<unsigned char>(s[i]) == 0xC2)
+                ++i;
         } else {
-            out += static_cast<char>(b);
+            scratch += s[i];
         }
     }
-    return out;
+    return scratch;
 }
 
 std::string_view TrimRight(std::string_view s)
@@ -283,16 +294,17 @@ void WriteTable(std::string& out, const std::array<std::string_view, 5>& headers
         if (widths[c] > 0)
             columns.push_back(c);
     std::vector<size_t> width(5, 0);
+    std::string scratch;
     for (size_t c : columns) {
         width[c] = DisplayWidth(headers[c]);
         for (const CReportRow& row : table.m_rows)
-            width[c] = std::max(width[c], DisplayWidth(TrimRight(row.m_cells[c])));
+            width[c] = std::max(width[c], DisplayWidth(TerminalSafe(TrimRight(row.m_cells[c]), scratch)));
     }
     auto writeRow = [&](auto cellOf) {
         std::string text;
         bool first = true;
         for (size_t c : columns) {
-            const std::string_view cell = TrimRight(cellOf(c));
+            const std::string_view cell = TerminalSafe(TrimRight(cellOf(c)), scratch);
             const std::string pad(width[c] - DisplayWidth(cell), ' ');
             if (first) {
                 text.append(cell).append(pad);
@@ -312,21 +324,12 @@ void WriteTable(std::string& out, const std::array<std::string_view, 5>& headers
         writeRow([&](size_t c) { return std::string_view(row.m_cells[c]); });
 }
 
-CReportTable TerminalSafe(const CReportTable& table)
-{
-    CReportTable safe = table;
-    for (CReportRow& row : safe.m_rows)
-        for (std::string& cell : row.m_cells)
-            cell = TerminalSafe(cell);
-    return safe;
-}
-
 std::string FormatReportTable(const CReportModel& report)
 {
     std::string out;
-    WriteTable(out, kProductsHeaders, kProductsWidths, TerminalSafe(report.m_products));
+    WriteTable(out, kProductsHeaders, kProductsWidths, report.m_products);
     out += "\n";
-    WriteTable(out, kResourcesHeaders, kResourcesWidths, TerminalSafe(report.m_resources));
+    WriteTable(out, kResourcesHeaders, kResourcesWidths, report.m_resources);
     out += "\n";
     out.append(TrimRight("Total Cost: " + report.m_totalShown)).append("\n");
     return out;

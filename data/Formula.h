@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Shared.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -38,11 +40,14 @@ inline constexpr int kGroupIdCount = 10;
 
 // One record serves three roles: a craftable item read from a craft file, a technique read
 // from a technique file, and a line of the order (a copy of an item with a quantity and the
-// names of the techniques applied to it).
+// names of the techniques applied to it). The parts that a line never changes (description,
+// details, infos, bonuses, resources) are shared between copies: an order of a million lines
+// holds each formula's texts once. They read like the containers they hold; assign a whole
+// value with "=", or change one in place through Mutable().
 struct CFormula
 {
     std::string m_name;
-    std::string m_description;
+    CShared<std::string> m_description;
     std::string m_slotList = ",,"; // always framed by commas
     int32_t m_tier = 0;
     int32_t m_icon = 0;
@@ -52,10 +57,10 @@ struct CFormula
     int32_t m_qtyProduced = 1;
     int32_t m_orderQty = 0;
     int32_t m_maxTechs = 0;
-    std::vector<CNameValue> m_details;
-    std::vector<CNameValue> m_infos;
-    std::vector<CBonus> m_bonuses;
-    std::vector<CResource> m_resources;
+    CShared<std::vector<CNameValue>> m_details;
+    CShared<std::vector<CNameValue>> m_infos;
+    CShared<std::vector<CBonus>> m_bonuses;
+    CShared<std::vector<CResource>> m_resources;
     std::vector<std::string> m_techNames;
 
     // True if one of the first five group ids of this record equals one of the first five of

@@ -256,7 +256,7 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
     CFd file(fd);
     bool ok = WriteAll(fd, content);
     // The saved file keeps the permissions of the file it replaces; a new file gets the usual ones.
-    ok = ok && ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) == 0;
+    ok = ok && ::fchmod(fd, exists ? (st.st_mode & 0777) : NewFileMode()) == 0;
     ok = ok && ::fsync(fd) == 0;
     int code = ok ? 0 : errno;
     if (file.Close() != 0 && ok) {
