@@ -16,6 +16,16 @@ bool EqualsNoCase(const std::string& a, const char* b)
     return i == a.size() && !b[i];
 }
 
+bool SameNameNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool CMemorySettingsStore::CreateKey()
@@ -30,8 +40,9 @@ bool CMemorySettingsStore::SetValue(const std::string& name, const std::string& 
 {
     if (m_failWrites || !m_exists)
         return false;
+    // One value per name whatever the letters' case, as in the registry.
     for (auto& [n, v] : m_values)
-        if (n == name) {
+        if (SameNameNoCase(n, name)) {
             v = value;
             return true;
         }

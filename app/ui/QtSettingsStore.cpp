@@ -32,7 +32,13 @@ bool CQtSettingsStore::CreateKey()
 
 bool CQtSettingsStore::SetValue(const std::string& name, const std::string& value)
 {
-    m_settings->setValue(QString::fromStdString(name), QString::fromStdString(value));
+    // One value per name whatever the letters' case, as in the registry: the same name in
+    // other letters (written by hand, say) is replaced, or it would still be read next time.
+    const QString key = QString::fromStdString(name);
+    for (const QString& other : m_settings->childKeys())
+        if (other != key && other.compare(key, Qt::CaseInsensitive) == 0)
+            m_settings->remove(other);
+    m_settings->setValue(key, QString::fromStdString(value));
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }

@@ -49,6 +49,33 @@ private slots:
         QCOMPARE(store.EnumValues().size(), size_t(3));
     }
 
+    // One value per name whatever the case: a choice saved over a value written by hand under
+    // other letters replaces it, so the next start reads the choice and not the old value.
+    void savingOverAValueOfAnotherCaseReplacesIt()
+    {
+        {
+            QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "VMZ");
+            raw.clear();
+            raw.setValue("currentprofile", "Novice.xml");
+        }
+        {
+            CQtSettingsStore store;
+            CSettings settings;
+            ReadSettings(settings, store, "/data/Config");
+            QCOMPARE(settings.m_currentProfile, std::string("Novice.xml"));
+            settings.m_currentProfile = "Optimum.xml";
+            QVERIFY(WriteSettings(settings, store));
+        }
+        CQtSettingsStore store;
+        CSettings back;
+        ReadSettings(back, store, "/data/Config");
+        QCOMPARE(back.m_currentProfile, std::string("Optimum.xml"));
+        int profileValues = 0;
+        for (const auto& [name, value] : store.EnumValues())
+            profileValues += QString::fromStdString(name).compare("CurrentProfile", Qt::CaseInsensitive) == 0;
+        QCOMPARE(profileValues, 1);
+    }
+
 private:
     QTemporaryDir m_home;
 };
