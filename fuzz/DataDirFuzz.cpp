@@ -100,10 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(summary.find("formulas: " + std::to_string(repo.FormulaCount()) + "\n") != std::string::npos);
 
     std::vector<std::string> common = {"--data-dir", config.string()};
-    if (!profile.empty()) {
-        common.push_back("--profile");
-        common.push_back(profile);
-    }
+    if (!profile.empty())
+        common.push_back("--profile=" + profile);
     // The first formulas of the first crafts, with every technique that the repository has
     // (up to a few), through both queries.
     std::vector<std::string> techs;
@@ -117,10 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (++queries > 4)
                 break;
             for (const char* command : {"formula", "techniques"}) {
+                // Names are given as "--option=NAME": a name may itself begin with "--".
                 std::vector<std::string> args = common;
-                args.insert(args.end(), {command, "--craft", c.m_name, "--formula", f.m_name});
+                args.insert(args.end(), {command, "--craft=" + c.m_name, "--formula=" + f.m_name});
                 for (const std::string& t : techs)
-                    args.insert(args.end(), {"--tech", t});
+                    args.push_back("--tech=" + t);
                 const int status = Run(args);
                 FUZZ_CHECK(status == 0 || status == 1);
             }
