@@ -22,7 +22,8 @@ namespace {
 const std::string& GameDataDir()
 {
     static const std::string dir = [] {
-        const fs::path base = fs::temp_directory_path() / "veldras-bench-load";
+        const char* shared = std::getenv("VELDRAS_BENCH_DIR");
+        const fs::path base = shared && *shared ? fs::path(shared) : fs::temp_directory_path() / "veldras-bench-load";
         const std::string config = (base / "Config").string();
         if (!fs::exists(base / "Config" / "Crafts")) {
             std::string error;

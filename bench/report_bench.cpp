@@ -20,9 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where the data and the orders are generated and kept between runs; bench/run points it at
+// the folder that all its figures share.
 const fs::path& BenchDir()
 {
-    static const fs::path dir = fs::temp_directory_path() / "veldras-bench-report";
+    static const fs::path dir = [] {
+        const char* shared = std::getenv("VELDRAS_BENCH_DIR");
+        return shared && *shared ? fs::path(shared) : fs::temp_directory_path() / "veldras-bench-report";
+    }();
     return dir;
 }
 

@@ -34,8 +34,12 @@ CMoney CMoney::FromText(std::string_view text)
 
 int64_t CMoney::ToCopper() const
 {
-    // Each field is at most 2^31 in size, so the sum stays well inside 64 bits.
-    return int64_t(m_copper) + int64_t(m_silver) * 1000 + int64_t(m_gold) * 1000000 + int64_t(m_m) * 100000000;
+    // Each field is at most 2^31 in size, so the sum stays well inside 64 bits. Fields kept as
+    // given can add up to more than the largest amount (a full "m" and 999 gold); such an amount
+    // counts as the largest, so that arithmetic, which saturates there, never gives less.
+    const int64_t v =
+        int64_t(m_copper) + int64_t(m_silver) * 1000 + int64_t(m_gold) * 1000000 + int64_t(m_m) * 100000000;
+    return std::clamp(v, kMinCopper, kMaxCopper);
 }
 
 void CMoney::FromCopper(int64_t v)

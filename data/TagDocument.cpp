@@ -53,25 +53,32 @@ void CTagDocument::LoadFromText(std::string text)
 }
 
 // Every byte counts: tags that share their length, start and end (a hostile file may hold
-// thousands) still spread over the table. Eight bytes at a time, multiplied and folded.
+// thousands) still spread over the table. Eight bytes at a time, multiplied and folded; the
+// last word is read overlapping the one before, and a tag of under eight bytes is read as two
+// overlapping halves (or its first, middle and last byte), so that no load has a variable size.
 uint32_t CTagDocument::HashTag(std::string_view tag)
 {
     constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    const char* p = tag.data();
-    size_t n = tag.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(tag.data());
+    const size_t n = tag.size();
     uint64_t h = 0xC2B2AE3D27D4EB4Full ^ (n * kMul);
-    while (n >= 8) {
+    if (n >= 8) {
         uint64_t word;
-        std::memcpy(&word, p, 8);
+        size_t i = 0;
+        for (; i + 8 < n; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            h = (h ^ word) * kMul;
+            h ^= h >> 32;
+        }
+        std::memcpy(&word, p + n - 8, 8);
         h = (h ^ word) * kMul;
-        h ^= h >> 32;
-        p += 8;
-        n -= 8;
-    }
-    if (n > 0) {
-        uint64_t word = 0;
-        std::memcpy(&word, p, n);
-        h = (h ^ word) * kMul;
+    } else if (n >= 4) {
+        uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        h = (h ^ ((uint64_t(hi) << 32) | lo)) * kMul;
+    } else if (n > 0) {
+        h = (h ^ ((uint64_t(p[0]) << 16) | (uint64_t(p[n / 2]) << 8) | p[n - 1])) * kMul;
     }
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;

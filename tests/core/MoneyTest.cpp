@@ -116,6 +116,22 @@ TEST(Money, AmountsBeyondTheFieldsSaturateWhole)
     EXPECT_EQ(debt.ToCopper(), CMoney::kMinCopper);
 }
 
+// A price whose smaller fields carry it past the largest amount ("m" full and 999 gold, as a
+// price list may write it) counts as the largest amount: adding to it or multiplying it never
+// gives less than the price itself. The fields stay as they were written.
+TEST(Money, ParsedAmountsBeyondTheLargestCountAsTheLargest)
+{
+    const CMoney price = CMoney::FromText("99999999999m 999g");
+    EXPECT_EQ(price.Format(), "2147483647m 999g ");
+    EXPECT_EQ(price.ToCopper(), CMoney::kMaxCopper);
+    CMoney sum = price;
+    sum.Add(CMoney::FromText("5c"));
+    EXPECT_GE(sum.ToCopper(), price.ToCopper());
+    CMoney two = price;
+    two.Multiply(2);
+    EXPECT_GE(two.ToCopper(), price.ToCopper());
+}
+
 TEST(Money, TextFormReadsBackToTheSameFields)
 {
     for (int64_t v : {int64_t(0), int64_t(1), int64_t(999), int64_t(1000), int64_t(123456789012)}) {
