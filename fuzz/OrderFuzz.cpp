@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(order.Size() <= CountLinesWithTag(doc, "item"));
     for (const COrderLine& line : order.Lines()) {
         FUZZ_CHECK(line.m_orderQty != 0);
-        FUZZ_CHECK(repo.FindFormulaAnyCraft(line.m_name) != nullptr);
+        FUZZ_CHECK(repo.FindFormulaAnyCraft(line.Name()) != nullptr);
     }
 
     const std::string written = order.FormatOrderFile();
