@@ -32,6 +32,14 @@ const fs::path& WorkDir()
             std::abort();
         return fs::path(name);
     }();
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(WorkDir(), ec);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return dir;
 }
 
