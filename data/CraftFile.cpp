@@ -18,10 +18,10 @@ int32_t Number(const CTagNode& node, const CTagDocument& doc, const CTagName& ta
 
 // Moves the elements gathered in `scratch` into `out`, allocating exactly once, and leaves
 // `scratch` empty for the next record (keeping its capacity).
-template <typename T> void TakeExact(std::vector<T>& scratch, CShared<std::vector<T>>& out)
+template <typename T> void TakeExact(std::vector<T>& scratch, std::vector<T>& out)
 {
     if (scratch.empty())
-        return; // stays the shared empty list
+        return;
     std::vector<T> exact;
     exact.reserve(scratch.size());
     for (T& e : scratch)

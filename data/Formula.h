@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/Shared.h"
 
 #include <array>
 #include <cstdint>
@@ -40,14 +39,12 @@ struct CResource
 inline constexpr int kGroupIdCount = 10;
 
 // One record serves two roles: a craftable item read from a craft file and a technique read
-// from a technique file. The texts and lists (description, details, infos, bonuses, resources)
-// are shared between copies, so a copy of a formula costs a few pointers instead of its texts.
-// They read like the containers they hold; assign a whole value with "=", or change one in
-// place through Mutable().
+// from a technique file. Order lines hold their formula through a shared pointer, so the
+// record itself is a plain value.
 struct CFormula
 {
     std::string m_name;
-    CShared<std::string> m_description;
+    std::string m_description;
     std::string m_slotList = ",,"; // always framed by commas
     int32_t m_tier = 0;
     int32_t m_icon = 0;
@@ -56,10 +53,10 @@ struct CFormula
     int32_t m_skillAdjust = 0;
     int32_t m_qtyProduced = 1;
     int32_t m_maxTechs = 0;
-    CShared<std::vector<CNameValue>> m_details;
-    CShared<std::vector<CNameValue>> m_infos;
-    CShared<std::vector<CBonus>> m_bonuses;
-    CShared<std::vector<CResource>> m_resources;
+    std::vector<CNameValue> m_details;
+    std::vector<CNameValue> m_infos;
+    std::vector<CBonus> m_bonuses;
+    std::vector<CResource> m_resources;
 
     // True if one of the first five group ids of this record equals one of the first five of
     // the other's, each list read only up to its first -1.

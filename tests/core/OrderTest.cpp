@@ -179,19 +179,9 @@ TEST(OrderTest, LoadReplacesOrAppendsWithoutMerging)
     };
     EXPECT_EQ(View(order), once);
     EXPECT_EQ(rec.m_calls, "TLR");
-    // Everything but quantity and techniques comes from the repository's formula, whose
-    // texts and lists the line's formula shares instead of copying them.
+    // Everything but quantity and techniques comes from the repository's formula.
     const CFormula& sword = *repo.FindFormulaAnyCraft("Sword");
     EXPECT_EQ(order.Lines()[0].Formula(), sword);
-    EXPECT_EQ(order.Lines()[0].Formula().m_resources.data(), sword.m_resources.data());
-
-    // A copy changed in place gets a value of its own; the formula keeps its own.
-    CFormula changed = order.Lines()[0].Formula();
-    changed.m_resources.Mutable().front().m_optAmount += 1;
-    changed.m_description = "Changed";
-    EXPECT_NE(changed.m_resources, sword.m_resources);
-    EXPECT_EQ(order.Lines()[0].Formula().m_resources, sword.m_resources);
-    EXPECT_EQ(order.Lines()[0].Formula().m_description, sword.m_description);
 
     rec.m_calls.clear();
     ASSERT_TRUE(order.LoadOrderFile(repo, path, false));

@@ -100,7 +100,7 @@ private slots:
         need.m_name = kOddName;
         need.m_skill = "Tech";
         need.m_optAmount = 2;
-        odd.m_resources.Mutable().push_back(need);
+        odd.m_resources.push_back(need);
         order.AddOrderLine(COrderLine(odd), 1);
 
         CScriptedPrompts prompts;
