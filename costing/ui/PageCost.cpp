@@ -1,4 +1,5 @@
 #include "PageCost.h"
+#include "TypeFilterGroup.h"
 
 #include "common/ui/CalcContext.h"
 #include "common/ui/DialogUnits.h"
@@ -26,12 +27,6 @@
 
 namespace {
 
-
-QString Latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Lays out `widget` and everything in it now, from the outside in, so that the controls have
 // their sizes even while the page waits hidden behind another tab.
 void ActivateLayouts(QWidget* widget)
@@ -52,9 +47,6 @@ CPageCost::CPageCost(CCalcContext& context, QWidget* parent)
     , m_context(context)
 {
     CreateControls();
-    for (QCheckBox* box : m_typeBoxes)
-        box->setChecked(true);
-    m_filter->setCurrentIndex(static_cast<int>(EFilterPreset::NoFilter));
     FillCostGrid();
     // The page's size in the sheet until the sheet gives it its own.
     resize(kPageSize);
@@ -96,22 +88,11 @@ void CPageCost::CreateControls()
 
     // The filter and the price editors on the right.
     const QMargins groupMargins(DialogUnitsX(4), DialogUnitsY(2), DialogUnitsX(4), DialogUnitsY(3));
-    auto* types = new QGroupBox(QStringLiteral("Filter"), this);
-    auto* typesLayout = new QVBoxLayout(types);
-    typesLayout->setContentsMargins(groupMargins);
-    typesLayout->setSpacing(DialogUnitsY(1));
-    m_filter = new QComboBox(types);
-    m_filter->setObjectName(QStringLiteral("filter"));
-    m_filter->setAccessibleName(QStringLiteral("Filter"));
-    for (std::string_view name : kFilterPresetNames)
-        m_filter->addItem(Latin1(name));
-    typesLayout->addWidget(m_filter);
-    for (size_t i = 0; i < m_typeBoxes.size(); ++i) {
-        m_typeBoxes[i] = new QCheckBox(Latin1(kComponentTypeCaptions[i]), types);
-        typesLayout->addWidget(m_typeBoxes[i]);
-        connect(m_typeBoxes[i], &QCheckBox::clicked, this, &CPageCost::OnTypeClicked);
-    }
-    connect(m_filter, &QComboBox::activated, this, &CPageCost::OnFilterChanged);
+    auto* types = new CTypeFilterGroup(this);
+    m_filter = types->Presets();
+    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
+        m_typeBoxes[i] = types->Box(i);
+    connect(types, &CTypeFilterGroup::Changed, this, &CPageCost::FillCostGrid);
 
     auto* price = new QGroupBox(QStringLiteral("Price"), this);
     auto* priceLayout = new QGridLayout(price);
@@ -306,24 +287,4 @@ void CPageCost::OnSaveAs()
     std::string reason;
     if (!SavePriceList(ToPath(path), entries, &reason))
         m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
-}
-
-void CPageCost::OnTypeClicked()
-{
-    m_filter->setCurrentIndex(static_cast<int>(EFilterPreset::Custom));
-    FillCostGrid();
-}
-
-void CPageCost::OnFilterChanged(int index)
-{
-    const auto preset = static_cast<EFilterPreset>(index);
-    if (preset == EFilterPreset::Custom)
-        return;
-    CTypeFilter current;
-    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
-        current[i] = m_typeBoxes[i]->isChecked();
-    const CTypeFilter boxes = ApplyFilterPreset(preset, current);
-    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
-        m_typeBoxes[i]->setChecked(boxes[i]);
-    FillCostGrid();
 }

@@ -43,8 +43,6 @@ public slots:
 private:
     void CreateControls();
     void ShowSelectedPrice();
-    void OnTypeClicked();
-    void OnFilterChanged(int index);
     QString CostDir() const;
 
     CCalcContext& m_context;

@@ -1,4 +1,5 @@
 #include "PageReport.h"
+#include "TypeFilterGroup.h"
 
 #include "common/ui/CalcContext.h"
 #include "common/ui/DialogUnits.h"
@@ -99,9 +100,6 @@ CPageReport::CPageReport(CCalcContext& context, QWidget* parent)
     CreateControls();
 
     // All types priced, no filter, both grids, HTML export, the flags as the repository holds them.
-    for (QCheckBox* box : m_typeBoxes)
-        box->setChecked(true);
-    m_filter->setCurrentIndex(static_cast<int>(EFilterPreset::NoFilter));
     m_viewBoth->setChecked(true);
     OnViewChanged();
     m_format->setCurrentIndex(0);
@@ -148,23 +146,11 @@ void CPageReport::CreateControls()
     columnLayout->setSpacing(DialogUnitsY(3));
     const QMargins groupMargins(DialogUnitsX(4), DialogUnitsY(2), DialogUnitsX(4), DialogUnitsY(3));
 
-    auto* types = NewGroup(QStringLiteral("Filter"), column);
-    auto* typesLayout = new QVBoxLayout(types);
-    typesLayout->setContentsMargins(groupMargins);
-    typesLayout->setSpacing(DialogUnitsY(1));
-    m_filter = new QComboBox(types);
-    m_filter->setObjectName(QStringLiteral("filter"));
-    m_filter->setAccessibleName(QStringLiteral("Filter"));
-    for (std::string_view name : kFilterPresetNames)
-        m_filter->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-    typesLayout->addWidget(m_filter);
-    for (size_t i = 0; i < m_typeBoxes.size(); ++i) {
-        const std::string_view caption = kComponentTypeCaptions[i];
-        m_typeBoxes[i] = new QCheckBox(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())), types);
-        typesLayout->addWidget(m_typeBoxes[i]);
-        connect(m_typeBoxes[i], &QCheckBox::clicked, this, &CPageReport::OnTypeClicked);
-    }
-    connect(m_filter, &QComboBox::activated, this, &CPageReport::OnFilterChanged);
+    auto* types = new CTypeFilterGroup(column);
+    m_filter = types->Presets();
+    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
+        m_typeBoxes[i] = types->Box(i);
+    connect(types, &CTypeFilterGroup::Changed, this, &CPageReport::RebuildReport);
     columnLayout->addWidget(types);
 
     auto* fixed = NewGroup(QStringLiteral("Fixed Prices"), column);
@@ -290,23 +276,6 @@ bool CPageReport::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void CPageReport::OnTypeClicked()
-{
-    m_filter->setCurrentIndex(static_cast<int>(EFilterPreset::Custom));
-    RebuildReport();
-}
-
-void CPageReport::OnFilterChanged(int index)
-{
-    const auto preset = static_cast<EFilterPreset>(index);
-    if (preset == EFilterPreset::Custom)
-        return;
-    const CTypeFilter boxes = ApplyFilterPreset(preset, Options().m_types);
-    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
-        m_typeBoxes[i]->setChecked(boxes[i]);
-    RebuildReport();
 }
 
 void CPageReport::OnViewChanged()

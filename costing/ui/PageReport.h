@@ -55,8 +55,6 @@ protected:
 
 private:
     void CreateControls();
-    void OnTypeClicked();
-    void OnFilterChanged(int index);
     void OnViewChanged();
     void ExportHtmlPage();
     void ExportCsvFile();
