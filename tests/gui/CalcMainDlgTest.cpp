@@ -1,4 +1,5 @@
 #include "CaptionsFit.h"
+#include "PageTestContext.h"
 #include "ScriptedPrompts.h"
 
 #include "order/Order.h"
@@ -32,12 +33,6 @@
 namespace {
 
 const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/gui/calc");
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A main window on its own repository, settings store, order and scripted prompts.
 struct Calc

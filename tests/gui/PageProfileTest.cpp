@@ -1,4 +1,5 @@
 #include "CaptionsFit.h"
+#include "PageTestContext.h"
 #include "ScriptedPrompts.h"
 
 #include "common/ui/CalcContext.h"
@@ -24,7 +25,7 @@ namespace {
 const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/gui/profile");
 
 // The page on its own repository, order, settings and scripted prompts.
-struct Page
+struct Page : CPageTestContext
 {
     explicit Page(const std::string& currentProfile = "", const QString& dataDir = kDataDir)
     {
@@ -73,12 +74,6 @@ struct Page
     }
     QString Current() const { return QString::fromStdString(repo.CurrentProfileName()); }
 
-    CMemorySettingsStore store;
-    CRepository repo;
-    COrder order;
-    CScriptedPrompts prompts;
-    CImageList images;
-    CCalcContext context{repo, order, store, prompts, images};
     std::unique_ptr<CPageProfile> page;
 };
 

@@ -1,4 +1,5 @@
 #include "CaptionsFit.h"
+#include "PageTestContext.h"
 #include "ScriptedPrompts.h"
 
 #include "app/ui/CalcMainDlg.h"
@@ -34,12 +35,6 @@ const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/cli/Config");
 const QString kExpectedDir = QStringLiteral(VELDRAS_TEST_DATA "/cli/expected");
 const QString kKitOrder = kDataDir + QStringLiteral("/Orders/Kit.xml");
 const char* const kProfile = "Optimum.xml";
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The calculator on the fixture data with the Reports page shown; the page's browser is a
 // recorder.

@@ -1,4 +1,5 @@
 #include "CaptionsFit.h"
+#include "PageTestContext.h"
 #include "ScriptedPrompts.h"
 
 #include "app/ui/CalcMainDlg.h"
@@ -28,7 +29,7 @@ namespace {
 const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/gui/tryout");
 
 // The page on its own repository, order, settings and prompts, with a few ordered items.
-struct Page
+struct Page : CPageTestContext
 {
     Page()
     {
@@ -92,12 +93,6 @@ struct Page
     QStringList Totals() const { return Rows(*page->TotalsGrid()); }
     QStringList ItemBonuses() const { return Rows(*page->ItemGrid()); }
 
-    CMemorySettingsStore store;
-    CRepository repo;
-    COrder order;
-    CScriptedPrompts prompts;
-    CImageList images;
-    CCalcContext context{repo, order, store, prompts, images};
     std::unique_ptr<CPageTryout> page;
 };
 
