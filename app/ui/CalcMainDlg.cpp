@@ -275,9 +275,9 @@ void CCalcMainDlg::RefreshOrderList()
     m_orderList->setUpdatesEnabled(false);
     m_orderList->clear();
 
-    // One work record serves the whole refresh: each lookup prefers the technique groups
-    // that share the name prefix of the technique found before.
-    CTechnique work;
+    // Each lookup prefers the technique groups that share the name prefix of the technique
+    // found before, over the whole refresh (a fresh start has an empty name).
+    std::string_view work;
     const QString noTechnique = QStringLiteral("No technique");
     // "Qty" is as wide as its widest number with the room the view keeps beside the text.
     const QFontMetricsF metrics(m_orderList->font());
@@ -307,11 +307,13 @@ void CCalcMainDlg::RefreshOrderList()
         }
         int shown = 0;
         for (const std::string& techName : line.m_techNames) {
-            if (!m_repo.FindTechnique(techName, work))
+            const CTechnique* tech = m_repo.FindTechnique(techName, work);
+            if (!tech)
                 continue; // unknown names take no column
+            work = tech->m_name;
             if (shown < kTechColumns) {
-                const QString techText = DecodeDataText(work.m_name);
-                item->setIcon(kFirstTechColumn + shown, m_images.Icon(work.m_icon));
+                const QString techText = DecodeDataText(tech->m_name);
+                item->setIcon(kFirstTechColumn + shown, m_images.Icon(tech->m_icon));
                 item->setToolTip(kFirstTechColumn + shown, techText);
                 item->setData(kFirstTechColumn + shown, Qt::AccessibleTextRole, techText);
             }

@@ -436,11 +436,13 @@ void CPageItemDialog::SelectFormula(const COrderLine& line)
     m_selectingFormula = false;
 
     m_appliedList->clear();
-    CTechnique work;
+    std::string_view work;
     for (const std::string& name : line.m_techNames) {
-        if (!m_context.m_repo.FindTechnique(name, work))
+        const CTechnique* tech = m_context.m_repo.FindTechnique(name, work);
+        if (!tech)
             continue;
-        QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(work.m_icon), kTechniqueItem);
+        work = tech->m_name;
+        QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(tech->m_icon), kTechniqueItem);
         row->setData(0, kRecordRole, QByteArray::fromStdString(name));
         m_appliedList->addTopLevelItem(row);
     }
@@ -584,10 +586,10 @@ void CPageItemDialog::OnApply()
 void CPageItemDialog::ApplyTechnique(const std::string& name)
 {
     const CFormula* f = SelectedFormula();
-    CTechnique work;
-    if (!f || !m_context.m_repo.FindTechnique(name, work))
+    const CTechnique* tech = f ? m_context.m_repo.FindTechnique(name, std::string_view()) : nullptr;
+    if (!tech)
         return;
-    QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(work.m_icon), kTechniqueItem);
+    QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(tech->m_icon), kTechniqueItem);
     row->setData(0, kRecordRole, QByteArray::fromStdString(name));
     // Dyes lead the list; every other technique follows those applied before it.
     if (name.find("Armor Dye") != std::string::npos)
