@@ -1,11 +1,11 @@
 #include "Commands.h"
 
-#include "order/Order.h"
 #include "costing/Export.h"
 #include "costing/Report.h"
 #include "craft/Calculation.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
+#include "order/Order.h"
 
 #include <algorithm>
 #include <filesystem>

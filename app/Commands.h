@@ -9,12 +9,12 @@ class ISettingsStore;
 // The program's command line: common options, then an optional subcommand with its own options.
 struct CCommandLine
 {
-    std::string m_dataDir;      // --data-dir; empty means the current directory + "/Config"
-    std::string m_profile;      // --profile: the current profile name for this run
-    std::string m_priceList;    // --price-list: loaded as the current price list
+    std::string m_dataDir;   // --data-dir; empty means the current directory + "/Config"
+    std::string m_profile;   // --profile: the current profile name for this run
+    std::string m_priceList; // --price-list: loaded as the current price list
     bool m_help = false;
     bool m_version = false;
-    std::string m_command;      // empty: open the windows
+    std::string m_command;           // empty: open the windows
     std::vector<std::string> m_args; // the subcommand's own arguments, in order
 };
 

@@ -30,7 +30,9 @@ namespace {
 class CRandom
 {
 public:
-    explicit CRandom(std::uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL) {}
+    explicit CRandom(std::uint64_t seed)
+        : m_state(seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL)
+    { }
 
     std::uint64_t Next()
     {
@@ -44,8 +46,14 @@ public:
     // A number in [lo, hi].
     int Range(int lo, int hi) { return hi <= lo ? lo : lo + Below(hi - lo + 1); }
     bool Percent(int p) { return Below(100) < p; }
-    template <class T> const T& Pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(Below(static_cast<int>(v.size())))]; }
-    template <class T, std::size_t N> const T& Pick(const std::array<T, N>& v) { return v[static_cast<std::size_t>(Below(static_cast<int>(N)))]; }
+    template <class T> const T& Pick(const std::vector<T>& v)
+    {
+        return v[static_cast<std::size_t>(Below(static_cast<int>(v.size())))];
+    }
+    template <class T, std::size_t N> const T& Pick(const std::array<T, N>& v)
+    {
+        return v[static_cast<std::size_t>(Below(static_cast<int>(N)))];
+    }
 
 private:
     std::uint64_t m_state;
@@ -132,10 +140,14 @@ std::string MoneyText(long long copper)
         return {};
     const long long m = copper / 100000000, g = copper / 1000000 % 100, s = copper / 1000 % 1000, c = copper % 1000;
     std::string text;
-    if (m > 0) text += std::to_string(m) + "m ";
-    if (g > 0) text += std::to_string(g) + "g ";
-    if (s > 0) text += std::to_string(s) + "s ";
-    if (c > 0) text += std::to_string(c) + "c ";
+    if (m > 0)
+        text += std::to_string(m) + "m ";
+    if (g > 0)
+        text += std::to_string(g) + "g ";
+    if (s > 0)
+        text += std::to_string(s) + "s ";
+    if (c > 0)
+        text += std::to_string(c) + "c ";
     return text;
 }
 
@@ -198,34 +210,33 @@ int DefaultMaxTechs(int tier)
 // Vocabulary. Names are made of an invented compound word and a noun: "Duskvein Ore".
 
 const std::vector<std::string> kWordStarts = {
-    "Ash", "Brim", "Cinder", "Dusk", "Ember", "Fern", "Gloam", "Hollow", "Ivy", "Jasper", "Kiln", "Lumen",
-    "Mire", "Night", "Oaken", "Pale", "Quartz", "Rime", "Sable", "Thorn", "Umber", "Vesper", "Wyrm", "Yew",
-    "Amber", "Bramble", "Cobalt", "Dun", "Elder", "Flint", "Gale", "Heath", "Ivory", "Juniper", "Kestrel",
-    "Larch", "Moss", "Nettle", "Opal", "Peat", "Russet", "Storm", "Tallow", "Vale", "Willow", "Sorrel"};
-const std::vector<std::string> kWordEnds = {
-    "vein", "root", "stone", "glow", "wood", "bloom", "fen", "crest", "shade", "moor", "glass", "fall",
-    "brook", "thorn", "ward", "mere", "hallow", "spire", "gleam", "marsh", "drift", "ridge", "wick",
-    "bough", "lode", "shard", "spark", "frost", "weald", "tide"};
+    "Ash",    "Brim",   "Cinder", "Dusk",    "Ember",   "Fern",    "Gloam",  "Hollow", "Ivy",   "Jasper",
+    "Kiln",   "Lumen",  "Mire",   "Night",   "Oaken",   "Pale",    "Quartz", "Rime",   "Sable", "Thorn",
+    "Umber",  "Vesper", "Wyrm",   "Yew",     "Amber",   "Bramble", "Cobalt", "Dun",    "Elder", "Flint",
+    "Gale",   "Heath",  "Ivory",  "Juniper", "Kestrel", "Larch",   "Moss",   "Nettle", "Opal",  "Peat",
+    "Russet", "Storm",  "Tallow", "Vale",    "Willow",  "Sorrel"};
+const std::vector<std::string> kWordEnds = {"vein",   "root",  "stone", "glow",  "wood",  "bloom", "fen",  "crest",
+                                            "shade",  "moor",  "glass", "fall",  "brook", "thorn", "ward", "mere",
+                                            "hallow", "spire", "gleam", "marsh", "drift", "ridge", "wick", "bough",
+                                            "lode",   "shard", "spark", "frost", "weald", "tide"};
 const std::vector<std::string> kAdjectives = {
-    "Warden's", "Runed", "Gilded", "Stalwart", "Tempered", "Etched", "Hallowed", "Weathered", "Lacquered",
-    "Braided", "Storied", "Keen", "Humble", "Sturdy", "Elegant", "Ancient", "Pilgrim's", "Ranger's",
-    "Tinker's", "Courtly", "Burnished", "Quilted", "Twilit", "Hearthsworn"};
-const std::vector<std::string> kRegions = {
-    "Highland", "Coastal", "Sunward", "Duskward", "Riverland", "Marshland", "Frontier", "Old Quarter",
-    "Northmarch", "Saltflats"};
-const std::vector<std::string> kFlavour = {
-    "It is favoured by caravan guards who cannot afford to carry a spare.",
-    "Few crafters attempt it before their apprenticeship is over.",
-    "The finish darkens with age, which owners take as a mark of quality.",
-    "Traders along the river roads pay well for a good one.",
-    "Its maker's mark is stamped where only the wearer will see it.",
-    "The pattern has not changed in three generations.",
-    "A careless hand ruins more of these than it finishes.",
-    "Guild inspectors test every piece before it may be sold.",
-    "It smells faintly of the workshop for weeks after it is finished.",
-    "Some swear it brings luck; most simply find it reliable.",
-    "The design came over the mountains with the first settlers.",
-    "It is heavier than it looks and sturdier than it needs to be."};
+    "Warden's",  "Runed",    "Gilded",   "Stalwart", "Tempered",  "Etched",  "Hallowed", "Weathered",
+    "Lacquered", "Braided",  "Storied",  "Keen",     "Humble",    "Sturdy",  "Elegant",  "Ancient",
+    "Pilgrim's", "Ranger's", "Tinker's", "Courtly",  "Burnished", "Quilted", "Twilit",   "Hearthsworn"};
+const std::vector<std::string> kRegions = {"Highland",  "Coastal",  "Sunward",     "Duskward",   "Riverland",
+                                           "Marshland", "Frontier", "Old Quarter", "Northmarch", "Saltflats"};
+const std::vector<std::string> kFlavour = {"It is favoured by caravan guards who cannot afford to carry a spare.",
+                                           "Few crafters attempt it before their apprenticeship is over.",
+                                           "The finish darkens with age, which owners take as a mark of quality.",
+                                           "Traders along the river roads pay well for a good one.",
+                                           "Its maker's mark is stamped where only the wearer will see it.",
+                                           "The pattern has not changed in three generations.",
+                                           "A careless hand ruins more of these than it finishes.",
+                                           "Guild inspectors test every piece before it may be sold.",
+                                           "It smells faintly of the workshop for weeks after it is finished.",
+                                           "Some swear it brings luck; most simply find it reliable.",
+                                           "The design came over the mountains with the first settlers.",
+                                           "It is heavier than it looks and sturdier than it needs to be."};
 
 // The ten component types and the nouns their raw materials take.
 struct SComponentType
@@ -253,17 +264,16 @@ struct SRefinement
     std::string skill;
     int iconLo, iconHi;
 };
-const std::vector<SRefinement> kRefinements = {
-    {{"Tincture", "Reagent"}, "Essence Shaping", 200, 259},      // Drop
-    {{"Vial", "Tile", "Crucible"}, "Earthencraft", 440, 499},     // Earthenware
-    {{"Infusion", "Phial"}, "Essence Shaping", 200, 259},         // Essence
-    {{"Thread", "Cord", "Bolt"}, "Spinning", 320, 379},           // Fabric
-    {{"Cut Gem", "Cabochon", "Facet"}, "Gemworking", 440, 499},   // Gem
-    {{"Leather", "Strap", "Lacing"}, "Tanning", 320, 379},        // Leather
-    {{"Ingot", "Bar", "Wire", "Rivets"}, "Smelting", 260, 319},   // Metal
-    {{"Brick", "Whetstone", "Tile"}, "Stoneworking", 440, 499},   // Stone
-    {{"Plank", "Haft", "Dowel"}, "Lumbering", 380, 439},          // Wood
-    {{"Varnish", "Ink", "Binding"}, "Salvaging", 200, 259}};      // Other
+const std::vector<SRefinement> kRefinements = {{{"Tincture", "Reagent"}, "Essence Shaping", 200, 259},   // Drop
+                                               {{"Vial", "Tile", "Crucible"}, "Earthencraft", 440, 499}, // Earthenware
+                                               {{"Infusion", "Phial"}, "Essence Shaping", 200, 259},     // Essence
+                                               {{"Thread", "Cord", "Bolt"}, "Spinning", 320, 379},       // Fabric
+                                               {{"Cut Gem", "Cabochon", "Facet"}, "Gemworking", 440, 499}, // Gem
+                                               {{"Leather", "Strap", "Lacing"}, "Tanning", 320, 379},      // Leather
+                                               {{"Ingot", "Bar", "Wire", "Rivets"}, "Smelting", 260, 319}, // Metal
+                                               {{"Brick", "Whetstone", "Tile"}, "Stoneworking", 440, 499}, // Stone
+                                               {{"Plank", "Haft", "Dowel"}, "Lumbering", 380, 439},        // Wood
+                                               {{"Varnish", "Ink", "Binding"}, "Salvaging", 200, 259}};    // Other
 
 // A family of items: the slots they go in and what they are called there.
 struct SSlotNouns
@@ -279,8 +289,11 @@ struct SFamily
     EDetails details;
 };
 
-const SFamily kWeapons = {{{"Tool,Weapon", {"Sword", "Blade", "Saber", "Axe", "Mace", "Warhammer", "Spear", "Glaive",
-                                            "Dagger", "Falchion", "Maul", "Pike", "Kite Shield", "Buckler"}, 20, 79}},
+const SFamily kWeapons = {{{"Tool,Weapon",
+                            {"Sword", "Blade", "Saber", "Axe", "Mace", "Warhammer", "Spear", "Glaive", "Dagger",
+                             "Falchion", "Maul", "Pike", "Kite Shield", "Buckler"},
+                            20,
+                            79}},
                           EDetails::Weapon};
 const SFamily kPlate = {{{"Chest", {"Cuirass", "Hauberk", "Breastplate", "Brigandine"}, 80, 139},
                          {"Legs", {"Greaves", "Chausses", "Legplates"}, 80, 139},
@@ -319,9 +332,12 @@ const SFamily kJewels = {{{"Finger", {"Ring", "Band", "Signet"}, 140, 199},
                           {"Head", {"Circlet", "Diadem"}, 140, 199},
                           {"Face", {"Loupe", "Monocle"}, 140, 199}},
                          EDetails::Jewel};
-const SFamily kBows = {{{"Tool,Weapon", {"Bow", "Longbow", "Staff", "Stave", "Crossbow", "Wand", "Cudgel",
-                                         "Tower Shield", "Quarterstaff"}, 20, 79}},
-                       EDetails::Weapon};
+const SFamily kBows = {
+    {{"Tool,Weapon",
+      {"Bow", "Longbow", "Staff", "Stave", "Crossbow", "Wand", "Cudgel", "Tower Shield", "Quarterstaff"},
+      20,
+      79}},
+    EDetails::Weapon};
 const SFamily kBrews = {{{"Consumable", {"Draught", "Tonic", "Elixir", "Philter", "Cordial"}, 200, 259},
                          {"Resource", {"Oil", "Salve", "Powder", "Tincture"}, 200, 259}},
                         EDetails::Consumable};
@@ -332,11 +348,12 @@ const SFamily kSpells = {{{"Spell:Flame", {"Bolt", "Lance", "Nova", "Brand"}, 50
                           {"Spell:Life", {"Mending", "Bloom", "Renewal"}, 500, 559},
                           {"Spell:Storm,Spell:Frost", {"Tempest", "Squall"}, 500, 559}},
                          EDetails::Spell};
-const SFamily kTools = {{{"Tool,Weapon", {"Pick", "Hammer", "Chisel", "Tongs", "Saw", "Sickle", "Shears", "Awl"}, 620, 639},
-                         {"Backpack", {"Tool Roll", "Kit Bag"}, 620, 639},
-                         {"Face", {"Goggles", "Visor"}, 620, 639},
-                         {"Hands", {"Work Gloves", "Tool Grips"}, 620, 639}},
-                        EDetails::Tool};
+const SFamily kTools = {
+    {{"Tool,Weapon", {"Pick", "Hammer", "Chisel", "Tongs", "Saw", "Sickle", "Shears", "Awl"}, 620, 639},
+     {"Backpack", {"Tool Roll", "Kit Bag"}, 620, 639},
+     {"Face", {"Goggles", "Visor"}, 620, 639},
+     {"Hands", {"Work Gloves", "Tool Grips"}, 620, 639}},
+    EDetails::Tool};
 const SFamily kFood = {{{"Consumable", {"Stew", "Bread", "Pie", "Tea", "Broth", "Pastry"}, 200, 259}},
                        EDetails::Consumable};
 
@@ -350,27 +367,48 @@ struct SCraftKind
     std::string description;
 };
 const std::vector<SCraftKind> kCraftKinds = {
-    {"Bladeforging", 3, &kWeapons, {"Weaponcraft", "Metalworking"}, "Blades, hafted weapons and shields hammered from refined metal."},
-    {"Plateforging", 5, &kPlate, {"Armorcraft", "Metalworking"}, "Plate and mail armour riveted together from refined metal."},
+    {"Bladeforging",
+     3,
+     &kWeapons,
+     {"Weaponcraft", "Metalworking"},
+     "Blades, hafted weapons and shields hammered from refined metal."},
+    {"Plateforging",
+     5,
+     &kPlate,
+     {"Armorcraft", "Metalworking"},
+     "Plate and mail armour riveted together from refined metal."},
     {"Clothcraft", 4, &kCloth, {"Tailoring", "Clothworking"}, "Garments, cloaks and hoods sewn from thread and cloth."},
     {"Hidework", 7, &kLeather, {"Leatherworking", "Tanning"}, "Jerkins, belts, boots and packs cut from cured hides."},
-    {"Gemsetting", 9, &kJewels, {"Jewelcraft", "Gemworking"}, "Rings, earrings, amulets and circlets of wire, metal and cut stones."},
-    {"Bowyery", 8, &kBows, {"Woodworking", "Fletching", "Carpentry"}, "Bows, staves and shields carved and bent from timber."},
+    {"Gemsetting",
+     9,
+     &kJewels,
+     {"Jewelcraft", "Gemworking"},
+     "Rings, earrings, amulets and circlets of wire, metal and cut stones."},
+    {"Bowyery",
+     8,
+     &kBows,
+     {"Woodworking", "Fletching", "Carpentry"},
+     "Bows, staves and shields carved and bent from timber."},
     {"Brewing", 6, &kBrews, {"Alchemy", "Brewing"}, "Draughts, tonics and oils brewed from essences and reagents."},
-    {"Spellbinding", 12, &kSpells, {"Spellcraft", "Enchanting"}, "Spell scrolls inked on vellum and bound with essence."},
+    {"Spellbinding",
+     12,
+     &kSpells,
+     {"Spellcraft", "Enchanting"},
+     "Spell scrolls inked on vellum and bound with essence."},
     {"Toolmaking", 11, &kTools, {"Tinkering", "Fitting"}, "Gathering tools, craft tools and kits."},
     {"Hearthcraft", 10, &kFood, {"Cooking", "Foraging"}, "Food and drink for long journeys."}};
 
 const std::vector<std::string> kAttributes = {"Focus", "Power", "Dexterity", "Strength"};
-const std::vector<std::string> kWards = {"Flame Ward", "Frost Ward", "Storm Ward", "Mind Ward", "Slash Ward", "Pierce Ward"};
-const std::vector<std::string> kBonusSkills = {"Metalworking", "Mining", "Lumbering", "Gemworking", "Tanning",
-                                               "Spellcraft", "Woodworking", "Jewelcraft", "Alchemy", "Smelting"};
+const std::vector<std::string> kWards = {"Flame Ward", "Frost Ward", "Storm Ward",
+                                         "Mind Ward",  "Slash Ward", "Pierce Ward"};
+const std::vector<std::string> kBonusSkills = {"Metalworking", "Mining",      "Lumbering",  "Gemworking", "Tanning",
+                                               "Spellcraft",   "Woodworking", "Jewelcraft", "Alchemy",    "Smelting"};
 const std::vector<std::string> kClasses = {"Sentinel", "Skirmisher", "Spellwright", "Warden", "Pathfinder", "Zealot"};
 
 // Technique groups. Each kind fits one set of slots; the slot lists always keep "Tool,Weapon" whole.
 struct STechKind
 {
-    std::string prefix;     // group names: prefix + " - " + aspect, or a plain word
+    std::string prefix; // group names: prefix + " - " + aspect, or a plain word
     std::string aspect;
     std::string slotList;
     std::vector<std::string> nouns;
@@ -382,15 +420,28 @@ const std::string kJewelSlots = "Finger,Ear,Neck,Wrist,Head,Face";
 const std::string kSpellSlots = "Spell:Flame,Spell:Storm,Spell:Frost,Spell:Mind,Spell:Life";
 const std::vector<STechKind> kTechKinds = {
     {"Smithing", "Edges", "Tool,Weapon", {"Edge", "Grind", "Temper", "Bevel", "Fuller"}, {"Damage", "Dexterity"}},
-    {"Smithing", "Plating", "Chest,Legs,Head,Shoulder,Arms,Hands,Feet,Forearm,Wrist", {"Plating", "Rivets", "Lames", "Banding"}, {"Armor", "Strength"}},
+    {"Smithing",
+     "Plating",
+     "Chest,Legs,Head,Shoulder,Arms,Hands,Feet,Forearm,Wrist",
+     {"Plating", "Rivets", "Lames", "Banding"},
+     {"Armor", "Strength"}},
     {"Tailoring", "Stitches", kSoftSlots, {"Stitch", "Seam", "Hem", "Lining"}, {"Armor", "Durability", "Dexterity"}},
     {"Armor Dye", "Colours", kArmorSlots, {}, {}},
     {"Arcane", "Rites", kSpellSlots, {"Casting", "Incantation", "Chant", "Focus"}, {"Spell Power", "Cast Speed"}},
     {"Jewelcraft", "Settings", kJewelSlots, {"Setting", "Infusion", "Filigree"}, {"Focus", "Power", "Socketing"}},
-    {"General", "", kArmorSlots + ",Tool,Weapon", {"Polish", "Finish", "Lacquer", "Binding"}, {"Presence", "Durability"}},
-    {"Toolcraft", "Fittings", "Tool,Weapon,Backpack,Face,Hands", {"Fitting", "Grip", "Strap", "Counterweight"}, {"Mining", "Lumbering", "Woodworking"}}};
-const std::vector<std::string> kDyeColours = {"Crimson", "Azure", "Umber", "Verdant", "Ochre", "Slate", "Ivory", "Violet",
-                                              "Saffron", "Teal", "Rust", "Sable", "Rose", "Moss", "Ash", "Copper"};
+    {"General",
+     "",
+     kArmorSlots + ",Tool,Weapon",
+     {"Polish", "Finish", "Lacquer", "Binding"},
+     {"Presence", "Durability"}},
+    {"Toolcraft",
+     "Fittings",
+     "Tool,Weapon,Backpack,Face,Hands",
+     {"Fitting", "Grip", "Strap", "Counterweight"},
+     {"Mining", "Lumbering", "Woodworking"}}};
+const std::vector<std::string> kDyeColours = {"Crimson", "Azure",  "Umber",   "Verdant", "Ochre", "Slate",
+                                              "Ivory",   "Violet", "Saffron", "Teal",    "Rust",  "Sable",
+                                              "Rose",    "Moss",   "Ash",     "Copper"};
 
 // ---------------------------------------------------------------------------------------------
 // The generated world
@@ -405,8 +456,8 @@ struct SResourceRef
 struct SComponent
 {
     std::string name;
-    int type;   // index into kComponentTypes
-    int tier;   // 1..6
+    int type; // index into kComponentTypes
+    int tier; // 1..6
     long long price;
 };
 
@@ -429,7 +480,9 @@ struct SWorld
     std::set<std::string> skillsUsed;
     std::vector<std::array<int, 10>> techGroupIds; // group ids in use, for item exclusions
     std::vector<int> techGroupBase;
-    explicit SWorld(unsigned seed) : rng(seed) {}
+    explicit SWorld(unsigned seed)
+        : rng(seed)
+    { }
 };
 
 std::string Word(CRandom& rng)
@@ -446,8 +499,7 @@ std::string WordAndNoun(CRandom& rng, const std::vector<std::string>& nouns)
 }
 
 // A name not used before: tries fresh random names first, then numbers a candidate.
-template <class Make>
-std::string UniqueName(SWorld& w, Make make)
+template <class Make> std::string UniqueName(SWorld& w, Make make)
 {
     for (int attempt = 0; attempt < 24; ++attempt) {
         std::string name = make();
@@ -515,7 +567,8 @@ void MakeComponents(SWorld& w, int count)
 
 // Distinct raw components of at most `tier` until `out` holds `count` resources, each worked with
 // one of `skills`.
-void AddRawResources(SWorld& w, std::vector<SResourceRef>& out, int count, int tier, const std::vector<std::string>& skills)
+void AddRawResources(SWorld& w, std::vector<SResourceRef>& out, int count, int tier,
+                     const std::vector<std::string>& skills)
 {
     const std::vector<int>& pool = w.componentsUpToTier[static_cast<std::size_t>(std::clamp(tier, 1, 6))];
     for (int k = 0; k < count * 3 && static_cast<int>(out.size()) < count; ++k) {
@@ -556,17 +609,18 @@ std::string Description(CRandom& rng, std::string text)
 
 struct SCraftPlan
 {
-    std::string dir;         // relative to Crafts/
-    std::string name;        // craft-name
+    std::string dir;  // relative to Crafts/
+    std::string name; // craft-name
     int icon = 0;
     std::string description;
-    std::string region;      // the style named in descriptions; empty for the first craft of a kind
-    int kind = -1;           // index into kCraftKinds; -1 for Subcomponents
+    std::string region; // the style named in descriptions; empty for the first craft of a kind
+    int kind = -1;      // index into kCraftKinds; -1 for Subcomponents
     int formulas = 0;
     int files = 1;
 };
 
-void WriteItemHead(CTagText& t, const std::string& name, const std::string& desc, int icon, const std::string& slot, int tier)
+void WriteItemHead(CTagText& t, const std::string& name, const std::string& desc, int icon, const std::string& slot,
+                   int tier)
 {
     t.Open("item");
     t.Element("item-name", name);
@@ -576,7 +630,8 @@ void WriteItemHead(CTagText& t, const std::string& name, const std::string& desc
     t.Element("item-tier", tier);
 }
 
-void WriteNameValue(CTagText& t, const char* tag, const char* nameTag, const char* valueTag, const std::string& n, const std::string& v)
+void WriteNameValue(CTagText& t, const char* tag, const char* nameTag, const char* valueTag, const std::string& n,
+                    const std::string& v)
 {
     t.Open(tag);
     t.Element(nameTag, n);
@@ -640,13 +695,15 @@ void WriteFormula(SWorld& w, CTagText& t, const SCraftKind& kind, const std::str
     const std::string material = Word(rng);
     std::string first;
     if (details == EDetails::Spell) {
-        first = "A scroll of " + ToLowerWord(SpellSchool(slot.slot)) + " magic, inked with " + material + " and sealed with wax.";
+        first = "A scroll of " + ToLowerWord(SpellSchool(slot.slot)) + " magic, inked with " + material +
+            " and sealed with wax.";
     } else if (details == EDetails::Consumable) {
-        first = "A " + ToLowerWord(noun) + " prepared from " + material + (rng.Percent(50) ? " and river water." : " and honey.");
+        first = "A " + ToLowerWord(noun) + " prepared from " + material +
+            (rng.Percent(50) ? " and river water." : " and honey.");
     } else {
         static const std::array<const char*, 4> openings = {"A sturdy", "A finely made", "A plain", "An elegant"};
         first = std::string(rng.Pick(openings)) + " " + ToLowerWord(noun) + " of " + material +
-                (region.empty() ? std::string(".") : ", in the " + region + " style.");
+            (region.empty() ? std::string(".") : ", in the " + region + " style.");
     }
     const std::string desc = Description(rng, first);
     WriteItemHead(t, name, desc, rng.Range(slot.iconLo, slot.iconHi), slot.slot, tier);
@@ -671,27 +728,34 @@ void WriteFormula(SWorld& w, CTagText& t, const SCraftKind& kind, const std::str
         const int hi = lo * 2 + rng.Range(1, 5);
         WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Damage",
                        std::to_string(lo) + "-" + std::to_string(hi) + " " + rng.Pick(kinds));
-        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Speed", "2." + std::to_string(rng.Range(0, 9)));
+        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Speed",
+                       "2." + std::to_string(rng.Range(0, 9)));
         WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Weight", weight);
-        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Durability", std::to_string(1000 + tier * 500));
+        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Durability",
+                       std::to_string(1000 + tier * 500));
         break;
     }
     case EDetails::Armor:
-        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Armor", std::to_string(tier * 5 + rng.Range(0, 10)));
+        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Armor",
+                       std::to_string(tier * 5 + rng.Range(0, 10)));
         WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Weight", weight);
         if (rng.Percent(50))
-            WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Durability", std::to_string(1000 + tier * 400));
+            WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Durability",
+                           std::to_string(1000 + tier * 400));
         break;
     case EDetails::Jewel:
     case EDetails::Tool:
-        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Weight", "0." + std::to_string(rng.Range(1, 9)));
+        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Weight",
+                       "0." + std::to_string(rng.Range(1, 9)));
         break;
     case EDetails::Consumable:
         WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Weight", "0.2");
         break;
     case EDetails::Spell:
-        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Mana Cost", std::to_string(tier * 30 + rng.Range(0, 20)));
-        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Recast", std::to_string(rng.Range(4, 90)) + " s");
+        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Mana Cost",
+                       std::to_string(tier * 30 + rng.Range(0, 20)));
+        WriteNameValue(t, "item-detail", "detail-name", "detail-value", "Recast",
+                       std::to_string(rng.Range(4, 90)) + " s");
         break;
     }
 
@@ -710,9 +774,11 @@ void WriteFormula(SWorld& w, CTagText& t, const SCraftKind& kind, const std::str
         if (tier >= 3)
             WriteNameValue(t, "item-info", "info-name", "info-value", "Minimum Level", std::to_string(tier * 10));
     } else if (details == EDetails::Consumable) {
-        WriteNameValue(t, "item-info", "info-name", "info-value", "Duration", std::to_string(rng.Range(1, 10)) + " minutes");
+        WriteNameValue(t, "item-info", "info-name", "info-value", "Duration",
+                       std::to_string(rng.Range(1, 10)) + " minutes");
     } else if (rng.Percent(20)) {
-        WriteNameValue(t, "item-info", "info-name", "info-value", "Note", "Made in the " + rng.Pick(kRegions) + " style");
+        WriteNameValue(t, "item-info", "info-name", "info-value", "Note",
+                       "Made in the " + rng.Pick(kRegions) + " style");
     }
 
     // bonuses
@@ -879,7 +945,8 @@ bool WritePriceList(const fs::path& path, const SWorld& w, CRandom& rng, bool ma
 
 bool WriteProfiles(const fs::path& dir, SWorld& w, int count, std::string* error)
 {
-    static const std::array<const char*, 5> names = {"Optimum.xml", "Apprentice.xml", "Journeyman.xml", "Expert.xml", "Master.xml"};
+    static const std::array<const char*, 5> names = {"Optimum.xml", "Apprentice.xml", "Journeyman.xml", "Expert.xml",
+                                                     "Master.xml"};
     static const int low[5] = {1000, 30, 240, 420, 580};
     static const int high[5] = {1000, 160, 400, 600, 760};
     std::set<std::string> skills = w.skillsUsed;
@@ -918,11 +985,11 @@ bool WriteHistory(const fs::path& path, const CGameDataSize& size, unsigned seed
     CTagText t;
     t.Open("history");
     const std::string sizes = std::to_string(size.formulas) + " formulas, " + std::to_string(size.techniques) +
-                              " techniques, " + std::to_string(size.components) + " components";
-    const std::array<std::array<std::string, 3>, 3> items = {{
-        {"1.3.0", "Generated data set", "Generated with seed " + std::to_string(seed) + ": " + sizes + "."},
-        {"1.2.0", "Larger price lists", "Every component and subcomponent carries a price."},
-        {"1.1.0", "Techniques", "Technique groups with and without a craft prefix."}}};
+        " techniques, " + std::to_string(size.components) + " components";
+    const std::array<std::array<std::string, 3>, 3> items = {
+        {{"1.3.0", "Generated data set", "Generated with seed " + std::to_string(seed) + ": " + sizes + "."},
+         {"1.2.0", "Larger price lists", "Every component and subcomponent carries a price."},
+         {"1.1.0", "Techniques", "Technique groups with and without a craft prefix."}}};
     for (const auto& item : items) {
         t.Open("historyitem");
         t.Element("historyitem-version", item[0]);
@@ -961,7 +1028,8 @@ bool PrepareDirectory(const fs::path& dir, std::string* error)
     fs::create_directories(dir, ec);
     if (ec)
         return Fail(error, "cannot create " + dir.string() + ": " + ec.message());
-    return WriteFile(dir / kMarker, "Written by the Veldras data generator; rerunning it replaces this directory's data.\n", error);
+    return WriteFile(dir / kMarker,
+                     "Written by the Veldras data generator; rerunning it replaces this directory's data.\n", error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -997,7 +1065,8 @@ std::vector<fs::path> XmlFilesBelow(const fs::path& root)
         return files;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         // Only files inside a subdirectory count: files lying directly in Crafts/ or Techs/ are ignored.
-        if (it.depth() >= 1 && it->is_regular_file(ec) && it->path().filename().string().find(".xml") != std::string::npos)
+        if (it.depth() >= 1 && it->is_regular_file(ec) &&
+            it->path().filename().string().find(".xml") != std::string::npos)
             files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
@@ -1054,11 +1123,12 @@ bool Fits(const SReadRecord& t, const SReadRecord& f, const std::vector<const SR
 {
     if (t.tier > f.tier)
         return false;
-    const int tiered = static_cast<int>(std::count_if(applied.begin(), applied.end(), [](const SReadRecord* a) { return a->tier > 0; }));
+    const int tiered = static_cast<int>(
+        std::count_if(applied.begin(), applied.end(), [](const SReadRecord* a) { return a->tier > 0; }));
     if (!(tiered < maxTechs || t.tier == 0))
         return false;
     const bool slot = t.slots.find(f.slots) != std::string::npos ||
-                      (f.slots.find(t.slots) != std::string::npos && t.slots.find("Spell:") != std::string::npos);
+        (f.slots.find(t.slots) != std::string::npos && t.slots.find("Spell:") != std::string::npos);
     if (!slot)
         return false;
     if (f.groups[0] != 0 && SharesGroup(t.groups, f.groups))
@@ -1166,7 +1236,8 @@ bool GenerateGameData(const std::string& configDir, const CGameDataSize& size, u
                     WriteSubcomponent(w, t, w.subs[static_cast<std::size_t>(written)]);
             }
             t.Close("craft");
-            if (!WriteFile(crafts / p.dir / (p.name.substr(0, p.name.find(' ')) + "_" + std::to_string(f + 1) + ".xml"), t.Text(), error))
+            if (!WriteFile(crafts / p.dir / (p.name.substr(0, p.name.find(' ')) + "_" + std::to_string(f + 1) + ".xml"),
+                           t.Text(), error))
                 return false;
         }
     }
@@ -1185,7 +1256,8 @@ bool GenerateGameData(const std::string& configDir, const CGameDataSize& size, u
     return GenerateOrder(configDir, (root / "Orders" / "Sample.xml").string(), 25, seed, error);
 }
 
-bool GenerateOrder(const std::string& configDir, const std::string& orderPath, int lines, unsigned seed, std::string* error)
+bool GenerateOrder(const std::string& configDir, const std::string& orderPath, int lines, unsigned seed,
+                   std::string* error)
 {
     if (lines < 0)
         return Fail(error, "the number of order lines cannot be negative");
@@ -1232,7 +1304,8 @@ bool GenerateOrder(const std::string& configDir, const std::string& orderPath, i
                     const SReadRecord& tech = techs[static_cast<std::size_t>(k)];
                     if (techNameCount[tech.name] == 1 &&
                         (tech.slots.find(f.slots) != std::string::npos ||
-                         (f.slots.find(tech.slots) != std::string::npos && tech.slots.find("Spell:") != std::string::npos)))
+                         (f.slots.find(tech.slots) != std::string::npos &&
+                          tech.slots.find("Spell:") != std::string::npos)))
                         fitting.push_back(k);
                 }
                 found = bySlot.emplace(f.slots, std::move(fitting)).first;
@@ -1240,7 +1313,8 @@ bool GenerateOrder(const std::string& configDir, const std::string& orderPath, i
             const int maxTechs = f.maxTechs != 0 ? f.maxTechs : DefaultMaxTechs(f.tier);
             const int wanted = rng.Range(1, 3);
             std::vector<const SReadRecord*> applied;
-            for (int attempt = 0; attempt < 12 && static_cast<int>(applied.size()) < wanted && !found->second.empty(); ++attempt) {
+            for (int attempt = 0; attempt < 12 && static_cast<int>(applied.size()) < wanted && !found->second.empty();
+                 ++attempt) {
                 const SReadRecord& tech = techs[static_cast<std::size_t>(rng.Pick(found->second))];
                 if (Fits(tech, f, applied, maxTechs))
                     applied.push_back(&tech);

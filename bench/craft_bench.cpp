@@ -84,13 +84,14 @@ private slots:
         m_item = RichestFormulaItem(*m_page);
         QVERIFY(m_item);
         m_page->FormulaTree()->setCurrentItem(m_item);
-        qInfo("formulas %zu, techniques %zu; selected formula with %zu resources",
-              m_repo.FormulaCount(), m_repo.TechniqueCount(), m_page->SelectedFormula()->m_resources.size());
+        qInfo("formulas %zu, techniques %zu; selected formula with %zu resources", m_repo.FormulaCount(),
+              m_repo.TechniqueCount(), m_page->SelectedFormula()->m_resources.size());
     }
 
     void fillFormulaTree()
     {
-        QBENCHMARK {
+        QBENCHMARK
+        {
             m_page->FillFormulaTree();
         }
         m_page->FormulaTree()->setCurrentItem(m_item = RichestFormulaItem(*m_page));
@@ -101,7 +102,8 @@ private slots:
     void selectFormula()
     {
         const CFormula& f = *m_page->SelectedFormula();
-        QBENCHMARK {
+        QBENCHMARK
+        {
             m_page->ShowFormula(f);
             m_page->FillTechniqueTree(f);
         }
@@ -113,7 +115,8 @@ private slots:
         m_page->FillTechniqueTree(f);
         QTreeWidget* tree = m_page->TechniqueTree();
         QVERIFY(tree->topLevelItemCount() > 0);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             m_page->FillTechniqueTree(f);
             tree->topLevelItem(0)->setExpanded(true);
         }
@@ -129,7 +132,8 @@ private slots:
                 if (name.empty() && t.m_tier > 0 && TechniqueFits(t, f, none))
                     name = t.m_name;
         QVERIFY(!name.empty());
-        QBENCHMARK {
+        QBENCHMARK
+        {
             m_page->AppliedList()->clear();
             m_page->ApplyTechnique(name);
         }
@@ -151,7 +155,8 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         m_page->SetFindText(from);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             m_page->SetFindText(to);
             m_page->SetFindText(from);
         }
@@ -161,7 +166,8 @@ private slots:
     // Loading the data and showing the whole window, against the "summary" command.
     void windowShown()
     {
-        QBENCHMARK {
+        QBENCHMARK
+        {
             CMemorySettingsStore store;
             CRepository repo;
             COrder order;
@@ -175,7 +181,8 @@ private slots:
 
     void summaryCommand()
     {
-        QBENCHMARK {
+        QBENCHMARK
+        {
             CMemorySettingsStore store;
             std::ostringstream out, err;
             QCOMPARE(RunCommandLine({"--data-dir", DataDir(), "summary"}, store, out, err), 0);

@@ -43,8 +43,7 @@ int Usage(const std::string& message)
 }
 
 // A whole argument as a number in [min, max]; false for anything else.
-template <class T>
-bool ParseNumber(std::string_view text, T min, T max, T& value)
+template <class T> bool ParseNumber(std::string_view text, T min, T max, T& value)
 {
     T v{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -145,8 +144,8 @@ int main(int argc, char** argv)
             std::cerr << "veldras-gen-data: " << error << "\n";
             return 1;
         }
-        std::cout << "wrote " << orderFile << ": an order of " << lines << " lines from " << dataDir << " (seed " << seed
-                  << ", " << SecondsSince(start) << " s)\n";
+        std::cout << "wrote " << orderFile << ": an order of " << lines << " lines from " << dataDir << " (seed "
+                  << seed << ", " << SecondsSince(start) << " s)\n";
         return 0;
     }
 

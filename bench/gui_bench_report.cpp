@@ -34,7 +34,7 @@ class NoPrompts : public IUserPrompts
 public:
     QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    void ShowMessage(QWidget*, const QString&) override {}
+    void ShowMessage(QWidget*, const QString&) override { }
 };
 
 } // namespace
@@ -80,7 +80,8 @@ private slots:
     // The engine's share of showReport: the report model alone, no window.
     void rebuildModelOnly()
     {
-        QBENCHMARK {
+        QBENCHMARK
+        {
             const CReportModel model = RebuildReport(m_order, m_repo, CReportOptions());
             QVERIFY(!model.m_resources.m_rows.empty());
         }
@@ -89,7 +90,8 @@ private slots:
     void showReport()
     {
         m_window->Sheet()->setCurrentWidget(m_report);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             m_report->RebuildReport();
             m_report->repaint();
         }
@@ -99,7 +101,8 @@ private slots:
     {
         m_window->Sheet()->setCurrentWidget(m_report);
         QCheckBox* metal = m_report->TypeBox(6);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             metal->click(); // rebuilds with metal unpriced, then priced again on the next round
             m_report->repaint();
         }
@@ -108,7 +111,8 @@ private slots:
     void showCostFile()
     {
         m_window->Sheet()->setCurrentWidget(m_cost);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             m_cost->FillCostGrid();
             m_cost->repaint();
         }

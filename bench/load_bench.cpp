@@ -79,9 +79,10 @@ void BM_CraftFileWithoutClosingLines(benchmark::State& state)
     const int items = static_cast<int>(state.range(0));
     std::string text = "<craft>\n<craft-name>Unclosed</craft-name>\n";
     for (int i = 0; i < items; ++i) {
-        text += "<item>\n<item-name>Item " + std::to_string(i) + "</item-name>\n<item-tier>3</item-tier>\n"
-                "<item-detail>\n<detail-name>Weight</detail-name>\n<detail-value>2</detail-value>\n"
-                "<item-resource>\n<resource-name>Iron Bar</resource-name>\n<resource-optamount>4</resource-optamount>\n";
+        text += "<item>\n<item-name>Item " + std::to_string(i) +
+            "</item-name>\n<item-tier>3</item-tier>\n"
+            "<item-detail>\n<detail-name>Weight</detail-name>\n<detail-value>2</detail-value>\n"
+            "<item-resource>\n<resource-name>Iron Bar</resource-name>\n<resource-optamount>4</resource-optamount>\n";
     }
     for (auto _ : state) {
         CTagDocument doc;

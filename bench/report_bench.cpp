@@ -3,10 +3,10 @@
 // cost should grow linearly with the order.
 #include "GameDataGenerator.h"
 
-#include "order/Order.h"
 #include "costing/Export.h"
 #include "costing/Report.h"
 #include "data/Repository.h"
+#include "order/Order.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,9 +87,9 @@ void BM_RebuildReport(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["ns/line"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                   benchmark::Counter::kIsIterationInvariantRate
-                                                       | benchmark::Counter::kInvert);
+    state.counters["ns/line"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RebuildReport)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

@@ -74,11 +74,21 @@ std::string HtmlEscape(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -113,22 +123,29 @@ std::string FormatHtml(const CReportModel& report)
     Line(out, "<head> <title>Craft Order HTML Export</title></head>");
     Line(out, "<body>");
     Line(out, "<style type=\"text/css\">");
-    Line(out, "body { background-color: #FFFFFF; font-family: Geneva,Helvetica,Arial,sans-serif; color: #000000; "
-              "margin-top: 5px; margin-right: 5px; margin-bottom: 5px; margin-left: 5px }");
-    Line(out, "td { font-size: 9pt; font-family: Geneva,Helvetica,Arial,sans-serif; vertical-align: text-top; "
-              "border-style:solid; border-width:0.05em; border-spacing:0; border-color: #404040, #808080;}");
+    Line(out,
+         "body { background-color: #FFFFFF; font-family: Geneva,Helvetica,Arial,sans-serif; color: #000000; "
+         "margin-top: 5px; margin-right: 5px; margin-bottom: 5px; margin-left: 5px }");
+    Line(out,
+         "td { font-size: 9pt; font-family: Geneva,Helvetica,Arial,sans-serif; vertical-align: text-top; "
+         "border-style:solid; border-width:0.05em; border-spacing:0; border-color: #404040, #808080;}");
     Line(out, ".headerClass { width: 100%; padding:0; border-style:solid; border-width:0.05em; border-spacing:0; }");
-    Line(out, ".tableClass { width: 90%; margin-left: 5%; padding:0; border-style:solid; border-width:0.05em; "
-              "border-spacing:0; }");
-    Line(out, ".subtableClass { width: 70%; margin-left: 5%; padding:0; border-style:solid; border-width:0.05em; "
-              "border-spacing:0; }");
+    Line(out,
+         ".tableClass { width: 90%; margin-left: 5%; padding:0; border-style:solid; border-width:0.05em; "
+         "border-spacing:0; }");
+    Line(out,
+         ".subtableClass { width: 70%; margin-left: 5%; padding:0; border-style:solid; border-width:0.05em; "
+         "border-spacing:0; }");
     Line(out, ".formStyle { margin:0px;}");
-    Line(out, ".odd { background-color: #FFFFFF; padding:0; border-style:dashed; border-width:0.05em; "
-              "border-spacing:0; }");
-    Line(out, ".even { background-color: #ECE9D8; padding:0; border-style:dashed; border-width:0.05em; "
-              "border-spacing:0;}");
-    Line(out, ".tableHeader { font-size: 10pt; color: #efefef; background-color: #525252; padding:0; "
-              "border-style:solid; border-width:0.05em; border-spacing:0;}");
+    Line(out,
+         ".odd { background-color: #FFFFFF; padding:0; border-style:dashed; border-width:0.05em; "
+         "border-spacing:0; }");
+    Line(out,
+         ".even { background-color: #ECE9D8; padding:0; border-style:dashed; border-width:0.05em; "
+         "border-spacing:0;}");
+    Line(out,
+         ".tableHeader { font-size: 10pt; color: #efefef; background-color: #525252; padding:0; "
+         "border-style:solid; border-width:0.05em; border-spacing:0;}");
     Line(out, ".left { text-align:left; }");
     Line(out, ".right { text-align:right; }");
     Line(out, ".center { text-align:center; }");

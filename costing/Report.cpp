@@ -1,10 +1,10 @@
 #include "Report.h"
 
-#include "order/Order.h"
 #include "craft/Calculation.h"
 #include "data/Repository.h"
 #include "data/Saturating.h"
 #include "data/TextUtil.h"
+#include "order/Order.h"
 
 #include <cmath>
 #include <functional>
@@ -109,17 +109,19 @@ struct CReportBuilder::Impl
     {
         enum class Eff : uint8_t { Empty, Dash, Number };
         int64_t m_qty = 0;
-        double m_shown = 0.0;            // "-" and an empty cell read as 0
+        double m_shown = 0.0; // "-" and an empty cell read as 0
         Eff m_eff = Eff::Empty;
-        bool m_touched = false;          // a need has written the row
-        bool m_priced = false;           // the last need priced it
+        bool m_touched = false; // a need has written the row
+        bool m_priced = false;  // the last need priced it
         CMoney m_unit;
         uint32_t m_subRows = 0;          // ingredient rows right below this row
         const CFormula* m_sub = nullptr; // the subcomponent these rows belong to
     };
     static constexpr uint32_t kNoRow = std::numeric_limits<uint32_t>::max();
 
-    Impl(const CRepository& repo, const CReportOptions& options) : m_repo(repo), m_options(options)
+    Impl(const CRepository& repo, const CReportOptions& options)
+        : m_repo(repo)
+        , m_options(options)
     {
         const std::string& profile = repo.m_settings.m_currentProfile;
         // The first profile of the current name that has a skill decides its level.
@@ -243,7 +245,8 @@ struct CReportBuilder::Impl
             else if (state.m_eff == RowState::Eff::Number)
                 cells[2] = FormatPercent(state.m_shown);
             cells[3] = state.m_priced ? state.m_unit.Format() : std::string("-");
-            cells[4] = state.m_priced ? MoneyText(SaturatingMul(state.m_unit.ToCopper(), state.m_qty)) : std::string("-");
+            cells[4] =
+                state.m_priced ? MoneyText(SaturatingMul(state.m_unit.ToCopper(), state.m_qty)) : std::string("-");
         }
     }
 
@@ -314,8 +317,7 @@ struct CReportBuilder::Impl
 
 CReportBuilder::CReportBuilder(const CRepository& repo, const CReportOptions& options)
     : m_impl(std::make_unique<Impl>(repo, options))
-{
-}
+{ }
 
 CReportBuilder::~CReportBuilder() = default;
 

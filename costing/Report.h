@@ -31,7 +31,7 @@ struct CReportRow
 // Colours are 0xRRGGBB.
 struct CReportRowStyle
 {
-    std::optional<uint32_t> m_background; // all five cells
+    std::optional<uint32_t> m_background;      // all five cells
     std::optional<uint32_t> m_firstTextColour; // column 0 only
     bool m_bold = false;                       // all five cells
 };

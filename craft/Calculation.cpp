@@ -133,9 +133,8 @@ bool TechniqueFits(const CTechnique& t, const CFormula& f, const std::vector<con
     // Techniques of tier 0 neither count toward the maximum nor are limited by it.
     if (t.m_tier != 0 && CountTiered(applied) >= f.m_maxTechs)
         return false;
-    const bool slotFits = t.m_slotList.find(f.m_slotList) != std::string::npos
-        || (f.m_slotList.find(t.m_slotList) != std::string::npos
-            && t.m_slotList.find("Spell:") != std::string::npos);
+    const bool slotFits = t.m_slotList.find(f.m_slotList) != std::string::npos ||
+        (f.m_slotList.find(t.m_slotList) != std::string::npos && t.m_slotList.find("Spell:") != std::string::npos);
     if (!slotFits)
         return false;
     // A first group id of 0 means the record has no exclusive group.

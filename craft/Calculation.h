@@ -34,7 +34,7 @@ struct CResourceLine
     std::array<const std::string*, 9> Texts() const
     {
         return {&m_resource, &m_efficiency, &m_need, &m_skillUsed, &m_minSkill,
-                &m_optSkill, &m_curSkill, &m_cost, &m_total};
+                &m_optSkill, &m_curSkill,   &m_cost, &m_total};
     }
     bool operator==(const CResourceLine&) const = default;
 };

@@ -88,9 +88,9 @@ CDescriptionRowStyle DescriptionRowStyle(EDescriptionStyle style)
 }
 
 CDescriptionModel::CDescriptionModel(TextWidthFn measure, int scaleDescription)
-    : m_measure(std::move(measure)), m_scale(scaleDescription)
-{
-}
+    : m_measure(std::move(measure))
+    , m_scale(scaleDescription)
+{ }
 
 void CDescriptionModel::AppendGridRow(std::string_view label, std::string_view piece, EDescriptionStyle style)
 {

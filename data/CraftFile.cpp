@@ -1,7 +1,7 @@
 #include "CraftFile.h"
 
-#include "TagDocument.h"
 #include "Saturating.h"
+#include "TagDocument.h"
 #include "TextUtil.h"
 
 namespace {

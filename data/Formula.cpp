@@ -5,12 +5,15 @@
 #include <utility>
 
 COrderLine::COrderLine(const CFormula& formula, int32_t orderQty, std::vector<std::string> techNames)
-    : m_techNames(std::move(techNames)), m_orderQty(orderQty), m_formula(std::make_shared<const CFormula>(formula))
-{
-}
+    : m_techNames(std::move(techNames))
+    , m_orderQty(orderQty)
+    , m_formula(std::make_shared<const CFormula>(formula))
+{ }
 
 COrderLine::COrderLine(std::shared_ptr<const CFormula> formula, int32_t orderQty, std::vector<std::string> techNames)
-    : m_techNames(std::move(techNames)), m_orderQty(orderQty), m_formula(std::move(formula))
+    : m_techNames(std::move(techNames))
+    , m_orderQty(orderQty)
+    , m_formula(std::move(formula))
 {
     if (!m_formula) {
         static const std::shared_ptr<const CFormula> empty = std::make_shared<const CFormula>();

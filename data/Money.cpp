@@ -96,11 +96,20 @@ void CMoney::Parse(std::string_view text)
         }
         int32_t* field = nullptr;
         switch (c) {
-        case 'c': field = &m_copper; break;
-        case 's': field = &m_silver; break;
-        case 'g': field = &m_gold; break;
-        case 'm': field = &m_m; break;
-        default: break;
+        case 'c':
+            field = &m_copper;
+            break;
+        case 's':
+            field = &m_silver;
+            break;
+        case 'g':
+            field = &m_gold;
+            break;
+        case 'm':
+            field = &m_m;
+            break;
+        default:
+            break;
         }
         if (field) {
             *field = static_cast<int32_t>(digits);

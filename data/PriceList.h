@@ -58,6 +58,5 @@ private:
 };
 
 // Writes `entries` as a price list file, atomically. False when the file could not be written.
-bool SavePriceList(const std::string& path, const std::vector<CComponentPrice>& entries,
-                   std::string* error = nullptr);
+bool SavePriceList(const std::string& path, const std::vector<CComponentPrice>& entries, std::string* error = nullptr);
 std::string FormatPriceList(const std::vector<CComponentPrice>& entries);

@@ -7,7 +7,7 @@ namespace {
 
 // The costing table's elements, in table order: the charge, then tiers 1 to 6.
 constexpr const char* kCostingTags[7] = {"costing-charge", "costing-tier1", "costing-tier2", "costing-tier3",
-                                         "costing-tier4", "costing-tier5", "costing-tier6"};
+                                         "costing-tier4",  "costing-tier5", "costing-tier6"};
 
 } // namespace
 
@@ -111,8 +111,8 @@ bool ReadProfileDocument(const CTagDocument& doc, CProfile& profile)
         profile.m_markupPercent = ParseLeadingInt(costing.ChildText(doc, "costing-percentage"));
     }
     while (skill.FindNext(doc, top))
-        profile.m_skills.push_back({std::string(skill.ChildText(doc, "skill-name")),
-                                    ParseLeadingInt(skill.ChildText(doc, "skill-lvl"))});
+        profile.m_skills.push_back(
+            {std::string(skill.ChildText(doc, "skill-name")), ParseLeadingInt(skill.ChildText(doc, "skill-lvl"))});
     return true;
 }
 

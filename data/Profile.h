@@ -66,7 +66,7 @@ private:
     {
         std::unordered_map<std::string, std::unordered_map<std::string_view, int32_t>> m_byProfile;
         CLevelCache() = default;
-        CLevelCache(const CLevelCache&) {}
+        CLevelCache(const CLevelCache&) { }
         CLevelCache& operator=(const CLevelCache&)
         {
             m_byProfile.clear();

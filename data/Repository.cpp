@@ -190,8 +190,7 @@ bool DirectoryId(const std::string& dir, CDirId& id)
 // walk: reached again through another link (or a link looping back) it is not entered, and its
 // craft there stays empty, so links cannot multiply the walk.
 template <typename ReadFile, typename Append>
-void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, Append append,
-                   std::set<CDirId>& visited)
+void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, Append append, std::set<CDirId>& visited)
 {
     CDirId id;
     if (!DirectoryId(dir, id) || !visited.insert(id).second)
@@ -250,12 +249,13 @@ void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string&
 
     std::set<CDirId> visited;
     CCraft scratch;
-    ScanDirectory(craftsDir, scratch, ReadCraftFile, [&](CCraft c) { repo.AddCraft(std::move(c)); }, visited);
+    ScanDirectory(
+        craftsDir, scratch, ReadCraftFile, [&](CCraft c) { repo.AddCraft(std::move(c)); }, visited);
     // The techniques keep their own walk: a folder shared with the crafts is read as techniques too.
     visited.clear();
     CCraft scratchGroup;
-    ScanDirectory(techsDir, scratchGroup, ReadTechniqueFile,
-                  [&](CCraft g) { repo.AddTechniqueGroup(std::move(g)); }, visited);
+    ScanDirectory(
+        techsDir, scratchGroup, ReadTechniqueFile, [&](CCraft g) { repo.AddTechniqueGroup(std::move(g)); }, visited);
 
     SelectStartupPriceList(repo, componentsDir);
     ScanProfileDirectory(repo, profilesDir);

@@ -3,9 +3,9 @@
 #include "Formula.h"
 #include "Settings.h"
 
-#include "data/VersionHistory.h"
 #include "data/PriceList.h"
 #include "data/Profile.h"
+#include "data/VersionHistory.h"
 
 #include <cstdint>
 #include <string>

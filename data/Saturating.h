@@ -12,7 +12,8 @@ inline int64_t SaturatingAdd(int64_t a, int64_t b)
     if (!__builtin_add_overflow(a, b, &r))
         return r;
 #else
-    if ((b <= 0 || a <= std::numeric_limits<int64_t>::max() - b) && (b >= 0 || a >= std::numeric_limits<int64_t>::min() - b))
+    if ((b <= 0 || a <= std::numeric_limits<int64_t>::max() - b) &&
+        (b >= 0 || a >= std::numeric_limits<int64_t>::min() - b))
         return r = a + b;
 #endif
     return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();

@@ -31,14 +31,16 @@ bool CMemorySettingsStore::SetValue(const std::string& name, const std::string& 
         return false;
     // One value per name whatever its letters' case: the first value of that name takes the
     // new name and text in its place, any others of that name go.
-    auto it = std::find_if(m_values.begin(), m_values.end(), [&](const auto& v) { return EqualsNoCase(v.first, name); });
+    auto it =
+        std::find_if(m_values.begin(), m_values.end(), [&](const auto& v) { return EqualsNoCase(v.first, name); });
     if (it == m_values.end()) {
         m_values.emplace_back(name, value);
         return true;
     }
     *it = {name, value};
-    m_values.erase(std::remove_if(std::next(it), m_values.end(), [&](const auto& v) { return EqualsNoCase(v.first, name); }),
-                   m_values.end());
+    m_values.erase(
+        std::remove_if(std::next(it), m_values.end(), [&](const auto& v) { return EqualsNoCase(v.first, name); }),
+        m_values.end());
     return true;
 }
 

@@ -226,9 +226,10 @@ int64_t CTagDocument::NextLineWithTag(int32_t tagId, int64_t from, int64_t last)
 }
 
 CTagNode::CTagNode(std::string tag, int64_t position)
-    : m_tag(std::move(tag)), m_closeTag("/" + m_tag), m_position(position)
-{
-}
+    : m_tag(std::move(tag))
+    , m_closeTag("/" + m_tag)
+    , m_position(position)
+{ }
 
 const CTagNode::CBounds& CTagNode::Ids(const CTagDocument& document) const
 {

@@ -52,7 +52,7 @@ private:
     uint64_t m_serial = 0;
     std::vector<uint32_t> m_lineBegin; // offsets into m_buffer, after the left trim
     std::vector<uint32_t> m_lineEnd;
-    std::vector<int32_t> m_lineTag;    // interned tag id of each line
+    std::vector<int32_t> m_lineTag; // interned tag id of each line
     // Tag names view m_buffer, which never moves while the document lives. The intern table is
     // open-addressed (ids + 1, 0 for an empty slot); a file has few distinct tags.
     std::vector<std::string_view> m_tagNames;
@@ -65,7 +65,9 @@ private:
 class CTagName
 {
 public:
-    explicit CTagName(std::string_view name) : m_name(name) {}
+    explicit CTagName(std::string_view name)
+        : m_name(name)
+    { }
 
     std::string_view Name() const { return m_name; }
     int32_t Id(const CTagDocument& document) const;

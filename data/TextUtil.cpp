@@ -27,8 +27,8 @@ int32_t ParseLeadingInt(std::string_view text)
         ++i;
     }
     int64_t value = 0;
-    const int64_t limit = negative ? -int64_t(std::numeric_limits<int32_t>::min())
-                                   : int64_t(std::numeric_limits<int32_t>::max());
+    const int64_t limit =
+        negative ? -int64_t(std::numeric_limits<int32_t>::min()) : int64_t(std::numeric_limits<int32_t>::max());
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
         if (value > limit)
@@ -81,7 +81,9 @@ namespace {
 struct CFd
 {
     int m_fd = -1;
-    explicit CFd(int fd) : m_fd(fd) {}
+    explicit CFd(int fd)
+        : m_fd(fd)
+    { }
     ~CFd() { Close(); }
     CFd(const CFd&) = delete;
     CFd& operator=(const CFd&) = delete;
@@ -344,8 +346,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, st
 
 #else // _WIN32
 
-bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error,
-                     const CTemporaryNamer&)
+bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error, const CTemporaryNamer&)
 {
     return AtomicWriteFile(path, content, error);
 }
@@ -360,8 +361,8 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
         return false;
     }
     static thread_local std::mt19937 rng{std::random_device{}()};
-    const fs::path tmp = target.parent_path() / ("." + target.filename().string().substr(0, 32) + ".tmp" +
-                                                 std::to_string(rng() % 1000000000));
+    const fs::path tmp = target.parent_path() /
+        ("." + target.filename().string().substr(0, 32) + ".tmp" + std::to_string(rng() % 1000000000));
     std::FILE* f = std::fopen(tmp.string().c_str(), "wbx");
     if (!f) {
         SetError(error, errno);

@@ -81,15 +81,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string_view content = std::string_view(text).substr(pos, end - pos);
         const std::string file = "F" + std::to_string(piece) + ".xml";
         switch (kind) {
-        case 'u': WriteFile(config / "Crafts" / "Subcomponents" / file, content); break;
-        case 't': WriteFile(config / "Techs" / "General" / file, content); break;
-        case 'e': WriteFile(config / "Techs" / "Smithing:Edges" / file, content); break;
-        case 'p': WriteFile(config / "Components" / file, content); break;
-        case 'f': WriteFile(config / "Profiles" / file, content); break;
-        case 'h': WriteFile(config / "History.xml", content); break;
-        case 'o': WriteFile(order, content); break;
-        case 'n': profile = std::string(content.substr(0, content.find('\n'))); break;
-        default: WriteFile(config / "Crafts" / (piece % 2 ? "A" : "B") / file, content); break;
+        case 'u':
+            WriteFile(config / "Crafts" / "Subcomponents" / file, content);
+            break;
+        case 't':
+            WriteFile(config / "Techs" / "General" / file, content);
+            break;
+        case 'e':
+            WriteFile(config / "Techs" / "Smithing:Edges" / file, content);
+            break;
+        case 'p':
+            WriteFile(config / "Components" / file, content);
+            break;
+        case 'f':
+            WriteFile(config / "Profiles" / file, content);
+            break;
+        case 'h':
+            WriteFile(config / "History.xml", content);
+            break;
+        case 'o':
+            WriteFile(order, content);
+            break;
+        case 'n':
+            profile = std::string(content.substr(0, content.find('\n')));
+            break;
+        default:
+            WriteFile(config / "Crafts" / (piece % 2 ? "A" : "B") / file, content);
+            break;
         }
         if (next == std::string::npos)
             break;
@@ -136,8 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fs::exists(order)) {
         for (const char* format : {"table", "csv", "html"}) {
             std::vector<std::string> args = common;
-            args.insert(args.end(), {"report", "--order", order.string(), "--charge", "--per-item", "--markup",
-                                     "--format", format});
+            args.insert(
+                args.end(),
+                {"report", "--order", order.string(), "--charge", "--per-item", "--markup", "--format", format});
             const int status = Run(args);
             FUZZ_CHECK(status == 0 || status == 1);
         }

@@ -32,9 +32,30 @@ std::string Slurp(const char* path)
 std::string Mutate(const std::string& seed, std::mt19937& rng)
 {
     static const std::string_view kFragments[] = {
-        "<", ">", "</", "<item>", "</item>", "<craft>", "\n", "\r\n", "\r", "<order>", "<tech>",
-        std::string_view("\0", 1), "99999999999999999999", "-", "m", "\xEF\xBB\xBF", "\xC3\x28", "##",
-        "<component>", "<skill>", "<historyitem>", "<profilelist>", "<componentlist>", "=",
+        "<",
+        ">",
+        "</",
+        "<item>",
+        "</item>",
+        "<craft>",
+        "\n",
+        "\r\n",
+        "\r",
+        "<order>",
+        "<tech>",
+        std::string_view("\0", 1),
+        "99999999999999999999",
+        "-",
+        "m",
+        "\xEF\xBB\xBF",
+        "\xC3\x28",
+        "##",
+        "<component>",
+        "<skill>",
+        "<historyitem>",
+        "<profilelist>",
+        "<componentlist>",
+        "=",
     };
     std::string s = seed;
     const int edits = 1 + static_cast<int>(rng() % 8);

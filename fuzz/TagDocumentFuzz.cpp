@@ -15,7 +15,8 @@ namespace {
 class CPlainScan
 {
 public:
-    CPlainScan(const CTagDocument& doc, const std::vector<std::string>& tags) : m_doc(doc)
+    CPlainScan(const CTagDocument& doc, const std::vector<std::string>& tags)
+        : m_doc(doc)
     {
         std::vector<std::string_view> lineTags;
         for (size_t i = 0; i < doc.LineCount(); ++i)
@@ -76,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(doc.LineTag(i) == CTagDocument::TagOf(line));
         FUZZ_CHECK(doc.LineText(i) == CTagDocument::TextOf(line));
         // The tag table gives this line's tag an id that finds this very line.
-        FUZZ_CHECK(doc.NextLineWithTag(doc.TagId(doc.LineTag(i)), static_cast<int64_t>(i),
-                                       static_cast<int64_t>(i)) == static_cast<int64_t>(i));
+        FUZZ_CHECK(doc.NextLineWithTag(doc.TagId(doc.LineTag(i)), static_cast<int64_t>(i), static_cast<int64_t>(i)) ==
+                   static_cast<int64_t>(i));
         if (tags.size() < 4 && std::find(tags.begin(), tags.end(), doc.LineTag(i)) == tags.end())
             tags.emplace_back(doc.LineTag(i));
     }

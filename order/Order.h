@@ -13,9 +13,9 @@ class IOrderObserver
 {
 public:
     virtual ~IOrderObserver() = default;
-    virtual void OrderListChanged() {}
-    virtual void RebuildReport() {}
-    virtual void ResetTryout() {}
+    virtual void OrderListChanged() { }
+    virtual void RebuildReport() { }
+    virtual void ResetTryout() { }
 };
 
 // The list of things the user intends to craft.

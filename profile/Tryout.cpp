@@ -2,9 +2,9 @@
 
 #include "AttributeShares.h"
 
-#include "order/Order.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
+#include "order/Order.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -100,8 +100,7 @@ const COrderLine* LineAt(const COrder& order, int64_t index)
 
 // Calls `fn` for the line's bonuses, then for those of each of its known techniques, resolved
 // with one fresh work record.
-template <typename Fn>
-void ForEachBonus(const CRepository& repo, const COrderLine& line, Fn fn)
+template <typename Fn> void ForEachBonus(const CRepository& repo, const COrderLine& line, Fn fn)
 {
     for (const CBonus& b : line.Formula().m_bonuses)
         fn(b);

@@ -18,11 +18,11 @@ class CRepository;
 struct CTryoutSlotInfo
 {
     std::string_view m_name;
-    std::string_view m_kind;  // what an item's slot list must contain to be offered here
-    int m_scale = 1;          // 1: the 16x16 icon as it is; 2: stretched to 32x32
+    std::string_view m_kind; // what an item's slot list must contain to be offered here
+    int m_scale = 1;         // 1: the 16x16 icon as it is; 2: stretched to 32x32
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     int m_controlId = 0;
-    int m_bitmapId = 0;       // the picture of the empty slot
+    int m_bitmapId = 0; // the picture of the empty slot
 };
 
 inline constexpr size_t kTryoutSlotCount = 23;

@@ -1,8 +1,8 @@
 #include "AboutDlg.h"
 
-#include "data/VersionHistory.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/TextCodec.h"
+#include "data/VersionHistory.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -48,8 +48,8 @@ CAboutDlg::CAboutDlg(const CVersionHistory& history, QWidget* parent)
     m_history->setRootIsDecorated(false);
     m_history->setUniformRowHeights(true);
     m_history->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_history->setHeaderLabels({QStringLiteral("Version"), QStringLiteral("Date"), QStringLiteral("Authors"),
-                                QStringLiteral("Description")});
+    m_history->setHeaderLabels(
+        {QStringLiteral("Version"), QStringLiteral("Date"), QStringLiteral("Authors"), QStringLiteral("Description")});
     m_history->header()->setStretchLastSection(false);
     const int widths[] = {80, 80, 185, 400};
     for (int c = 0; c < 4; ++c)

@@ -1,10 +1,10 @@
 #include "app/Commands.h"
-#include "order/Order.h"
 #include "app/ui/CalcMainDlg.h"
 #include "app/ui/QtSettingsStore.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/UserPrompts.h"
 #include "data/Repository.h"
+#include "order/Order.h"
 
 #include <QApplication>
 
@@ -17,7 +17,8 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Without a display Qt would abort; say what is missing and how to work without one.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::cerr << "veldras-calc: no display to open the window on; for the headless commands see "
                      "veldras-calc --help\n";
         return 1;

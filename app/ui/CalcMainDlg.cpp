@@ -56,7 +56,6 @@ constexpr int kItemWidth = 158;
 constexpr int kQtyWidth = 30;
 constexpr int kTechWidth = 18;
 
-
 } // namespace
 
 CCalcMainDlg::CCalcMainDlg(CRepository& repo, ISettingsStore& store, COrder& order, IUserPrompts& prompts,
@@ -281,7 +280,8 @@ void CCalcMainDlg::RefreshOrderList()
     const QString noTechnique = QStringLiteral("No technique");
     // "Qty" is as wide as its widest number with the room the view keeps beside the text.
     const QFontMetricsF metrics(m_orderList->font());
-    const int textMargins = 2 * (m_orderList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_orderList) + 1);
+    const int textMargins =
+        2 * (m_orderList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_orderList) + 1);
     int qtyWidth = kQtyWidth;
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(m_order.Size()));
@@ -444,8 +444,8 @@ void CCalcMainDlg::OnDock()
 {
     if (IsDocked()) {
         const QPoint topLeft = frameGeometry().topLeft();
-        m_sheet->setParent(this, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                     Qt::WindowMinimizeButtonHint);
+        m_sheet->setParent(this,
+                           Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
         setWindowTitle(LatestVersion());
         SetWindowSize(kUndockedWidth, kUndockedHeight);
         m_sheet->resize(kSheetWidth, kSheetHeight);

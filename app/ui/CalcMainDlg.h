@@ -1,9 +1,9 @@
 #pragma once
 
-#include "order/Order.h"
 #include "common/ui/CalcContext.h"
 #include "common/ui/ImageList.h"
 #include "data/Settings.h"
+#include "order/Order.h"
 
 #include <QMainWindow>
 

@@ -18,8 +18,7 @@ std::unique_ptr<QSettings> OpenStore()
 
 CQtSettingsStore::CQtSettingsStore()
     : m_settings(OpenStore())
-{
-}
+{ }
 
 CQtSettingsStore::~CQtSettingsStore() = default;
 

@@ -9,12 +9,14 @@
 
 QColor ColorFromBgr(uint32_t bgr)
 {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 QColor ColorFromRgb(uint32_t rgb)
 {
-    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
 }
 
 int TwipsToPixels(int twips, int logicalDpi)
@@ -26,8 +28,7 @@ int TwipsToPixels(int twips, int logicalDpi)
 
 CGridModel::CGridModel(QObject* parent)
     : QAbstractTableModel(parent)
-{
-}
+{ }
 
 int CGridModel::rowCount(const QModelIndex& parent) const
 {
@@ -175,7 +176,7 @@ void CGridWidget::SetFormatString(const QString& format)
             const QChar prefix = header.front();
             if (prefix == QLatin1Char('<') || prefix == QLatin1Char('^') || prefix == QLatin1Char('>')) {
                 alignment = prefix == QLatin1Char('<') ? Qt::AlignLeft
-                          : prefix == QLatin1Char('^') ? Qt::AlignHCenter
+                    : prefix == QLatin1Char('^')       ? Qt::AlignHCenter
                                                        : Qt::AlignRight;
                 header.remove(0, 1);
             }

@@ -53,6 +53,5 @@ QString FromPath(const std::string& path)
 
 QString CannotWriteMessage(const QString& path, const std::string& reason)
 {
-    return QStringLiteral("Cannot write %1: %2")
-        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason));
+    return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason));
 }

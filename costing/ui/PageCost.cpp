@@ -164,10 +164,10 @@ void CPageCost::CreateControls()
     page->addLayout(body, 1);
 
     // Tab order: top left to bottom right.
-    QWidget* order[] = {m_file,          m_load,          m_saveAs,        m_grid,          m_filter,
-                        m_typeBoxes[0],  m_typeBoxes[1],  m_typeBoxes[2],  m_typeBoxes[3],  m_typeBoxes[4],
-                        m_typeBoxes[5],  m_typeBoxes[6],  m_typeBoxes[7],  m_typeBoxes[8],  m_typeBoxes[9],
-                        m_gold,          m_silver,        m_copper,        m_set};
+    QWidget* order[] = {m_file,         m_load,         m_saveAs,       m_grid,         m_filter,
+                        m_typeBoxes[0], m_typeBoxes[1], m_typeBoxes[2], m_typeBoxes[3], m_typeBoxes[4],
+                        m_typeBoxes[5], m_typeBoxes[6], m_typeBoxes[7], m_typeBoxes[8], m_typeBoxes[9],
+                        m_gold,         m_silver,       m_copper,       m_set};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
@@ -198,7 +198,8 @@ void CPageCost::FillCostGrid()
         const bool odd = (r + 1) % 2 == 1; // grid rows count from 1 under the header
         const QString texts[] = {DecodeDataText(entry.m_name), DecodeDataText(entry.m_type),
                                  DecodeDataText(entry.m_cost.Format())};
-        const uint32_t backs[] = {odd ? 0xF0F0FFu : 0xF0F0F0u, odd ? 0xE8E8F8u : 0xE8E8E8u, odd ? 0xF0F0FFu : 0xF0F0F0u};
+        const uint32_t backs[] = {odd ? 0xF0F0FFu : 0xF0F0F0u, odd ? 0xE8E8F8u : 0xE8E8E8u,
+                                  odd ? 0xF0F0FFu : 0xF0F0F0u};
         for (int c = 0; c < 3; ++c) {
             CGridModel::Cell& cell = model.CellAt(r, c);
             cell.m_text = texts[c];
@@ -281,8 +282,8 @@ void CPageCost::OnSaveAs()
     entries.reserve(m_shown.size());
     for (size_t i = 0; i < m_shown.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
-        entries.push_back({m_shown[i].m_name, m_shown[i].m_type,
-                           CMoney::FromText(m_grid->TextMatrix(row, 2).toStdString())});
+        entries.push_back(
+            {m_shown[i].m_name, m_shown[i].m_type, CMoney::FromText(m_grid->TextMatrix(row, 2).toStdString())});
     }
     std::string reason;
     if (!SavePriceList(ToPath(path), entries, &reason))

@@ -16,8 +16,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QGridLayout>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,7 +43,6 @@ constexpr int kBothProductsHeight = 260;
 constexpr int kBothResourcesTop = 319;
 constexpr int kBothResourcesHeight = 182;
 constexpr int kSingleHeight = 450;
-
 
 // Writes the whole table into the grid's model and tells the view once: no signal per row or
 // cell, so a report of thousands of rows fills at once.
@@ -338,8 +337,9 @@ void CPageReport::ExportHtmlPage()
 
 void CPageReport::ExportCsvFile()
 {
-    const QString path = m_context.m_prompts.GetSaveFileName(this, FromPath(m_context.m_repo.m_settings.m_orderDir),
-                                                             QStringLiteral("CSV Files (*.csv)"), QStringLiteral("csv"));
+    const QString path =
+        m_context.m_prompts.GetSaveFileName(this, FromPath(m_context.m_repo.m_settings.m_orderDir),
+                                            QStringLiteral("CSV Files (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     std::string reason;

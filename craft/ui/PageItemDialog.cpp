@@ -39,8 +39,8 @@ const struct
     const char* caption;
     int width;
 } kRequirementColumns[] = {
-    {"Resource", 210}, {"Efficiency", 60}, {"Need", 54},      {"Skill Used", 100}, {"Min Skill", 52},
-    {"Opt Skill", 52}, {"Cur Skill", 52},  {"Cost", 60},       {"Total", 80},
+    {"Resource", 210}, {"Efficiency", 60}, {"Need", 54}, {"Skill Used", 100}, {"Min Skill", 52},
+    {"Opt Skill", 52}, {"Cur Skill", 52},  {"Cost", 60}, {"Total", 80},
 };
 
 // A tree item that keeps its text, icon, kind and record in members rather than as item data:
@@ -50,9 +50,12 @@ class CRecordItem : public QTreeWidgetItem
 {
 public:
     CRecordItem(QString text, const QIcon& icon, int kind, const void* record)
-        : QTreeWidgetItem(UserType), m_text(std::move(text)), m_icon(&icon), m_kind(kind), m_record(record)
-    {
-    }
+        : QTreeWidgetItem(UserType)
+        , m_text(std::move(text))
+        , m_icon(&icon)
+        , m_kind(kind)
+        , m_record(record)
+    { }
 
     QVariant data(int column, int role) const override
     {
@@ -93,8 +96,7 @@ int Kind(const QTreeWidgetItem* item)
     return r ? r->Kind() : 0;
 }
 
-template <typename T>
-const T* Record(const QTreeWidgetItem* item)
+template <typename T> const T* Record(const QTreeWidgetItem* item)
 {
     const CRecordItem* r = AsRecordItem(item);
     return r ? static_cast<const T*>(r->Record()) : nullptr;
@@ -106,8 +108,7 @@ QTreeWidgetItem* MakeItem(QString text, const QIcon& icon, int kind, const void*
 }
 
 // A name shown in a tree, with the key it sorts by.
-template <typename T>
-struct CSortEntry
+template <typename T> struct CSortEntry
 {
     QString m_text;
     QString m_key;
@@ -116,8 +117,7 @@ struct CSortEntry
 
 // Names sort without regard to case, the way a player reads a list; names differing only in
 // case keep a fixed order.
-template <typename T>
-void SortByText(std::vector<CSortEntry<T>>& entries)
+template <typename T> void SortByText(std::vector<CSortEntry<T>>& entries)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const CSortEntry<T>& a, const CSortEntry<T>& b) {
         if (a.m_key != b.m_key)
@@ -126,8 +126,7 @@ void SortByText(std::vector<CSortEntry<T>>& entries)
     });
 }
 
-template <typename T>
-CSortEntry<T> SortEntry(const T& record)
+template <typename T> CSortEntry<T> SortEntry(const T& record)
 {
     QString text = DecodeDataText(record.m_name);
     QString key = text.toCaseFolded();
@@ -147,9 +146,8 @@ CPageItemDialog::CPageItemDialog(CCalcContext& context, QWidget* parent)
     , m_context(context)
 {
     CreateControls();
-    m_description = std::make_unique<CDescriptionModel>([this](std::string_view text) {
-        return m_measureList->fontMetrics().horizontalAdvance(DecodeDataText(text));
-    });
+    m_description = std::make_unique<CDescriptionModel>(
+        [this](std::string_view text) { return m_measureList->fontMetrics().horizontalAdvance(DecodeDataText(text)); });
     m_addButton->setEnabled(false);
     FillFormulaTree();
 }
@@ -269,7 +267,8 @@ void CPageItemDialog::CreateControls()
     header->setSectionsMovable(false);
     for (int c = 0; c < captions.size(); ++c) {
         m_requirementList->setColumnWidth(c, kRequirementColumns[c].width);
-        m_requirementList->headerItem()->setTextAlignment(c, c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        m_requirementList->headerItem()->setTextAlignment(c,
+                                                          c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     }
 
     // Never shown: its font and column widths are what the Description's text is measured with.
@@ -289,9 +288,9 @@ void CPageItemDialog::CreateControls()
     m_filterDlg = new CFormulaFilterDlg(images, this);
 
     // Top left to bottom right, a column at a time.
-    const QWidget* order[] = {m_findField,     m_filterButton, m_collapseButton, m_formulaTree,
-                              m_techTree,      m_applyButton,  m_removeButton,   m_appliedList,
-                              m_descGrid,      m_requirementList, m_addButton};
+    const QWidget* order[] = {m_findField, m_filterButton,    m_collapseButton, m_formulaTree,
+                              m_techTree,  m_applyButton,     m_removeButton,   m_appliedList,
+                              m_descGrid,  m_requirementList, m_addButton};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
 }
@@ -324,11 +323,13 @@ void CPageItemDialog::FillFormulaTree()
         if (craft.m_formulas.empty())
             continue;
 
-        QTreeWidgetItem* craftItem = MakeItem(DecodeDataText(craft.m_name), images.Icon(craft.m_icon), kCraftItem, &craft);
+        QTreeWidgetItem* craftItem =
+            MakeItem(DecodeDataText(craft.m_name), images.Icon(craft.m_icon), kCraftItem, &craft);
         for (size_t t = 0; t < tiers.size(); ++t) {
             if (tiers[t].empty())
                 continue;
-            const QString tierText = t < kTierCount ? QStringLiteral("Tier %1").arg(t + 1) : QStringLiteral("Other Tiers");
+            const QString tierText =
+                t < kTierCount ? QStringLiteral("Tier %1").arg(t + 1) : QStringLiteral("Other Tiers");
             QTreeWidgetItem* tierItem = MakeItem(tierText, images.Icon(kTierImage), kTierItem);
             craftItem->addChild(tierItem);
             SortByText(tiers[t]);

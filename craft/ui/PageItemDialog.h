@@ -31,12 +31,11 @@ class CPageItemDialog : public QWidget
     Q_OBJECT
 public:
     // What a tree item stands for (its data under kItemKindRole).
-    enum EItemKind
-    {
-        kCraftItem = 1,       // Formulas tree: a craft
-        kTierItem = 2,        // Formulas tree: "Tier 1" to "Tier 6", or "Other Tiers"
-        kFormulaItem = 3,     // Formulas tree: a formula; Techniques Available tree: a technique
-        kGroupItem = 1,       // Techniques Available tree: a technique group
+    enum EItemKind {
+        kCraftItem = 1,   // Formulas tree: a craft
+        kTierItem = 2,    // Formulas tree: "Tier 1" to "Tier 6", or "Other Tiers"
+        kFormulaItem = 3, // Formulas tree: a formula; Techniques Available tree: a technique
+        kGroupItem = 1,   // Techniques Available tree: a technique group
         kTechniqueItem = 3,
         kPlaceholderItem = 4, // Techniques Available tree: "#LOAD#", until the group is expanded
     };

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // An edit box that takes digits only.
 QLineEdit* DigitEdit(QWidget* parent, const QString& name, const QString& accessibleName, const QRect& rect)
 {
@@ -205,8 +204,7 @@ void CPageProfile::ShowSelectedProfile()
 {
     CRepository& repo = m_context.m_repo;
     const int index = m_profileCombo->currentIndex();
-    const std::string name = index < 0 ? std::string()
-                                       : m_profileCombo->itemData(index).toByteArray().toStdString();
+    const std::string name = index < 0 ? std::string() : m_profileCombo->itemData(index).toByteArray().toStdString();
     const CProfile profile = repo.m_profiles.FindProfile(name);
     repo.m_settings.m_currentProfile = name;
 

@@ -50,8 +50,7 @@ public:
         : QAbstractTableModel(parent)
         , m_order(order)
         , m_images(images)
-    {
-    }
+    { }
 
     void SetCandidates(CTryoutCandidates candidates)
     {
@@ -218,8 +217,8 @@ QString CPageTryout::InstructionsText()
 void CPageTryout::CreateControls()
 {
     // Left column: the slot label, the candidates and the bonuses of the item last chosen.
-    m_slotLabel = new QLabel(QString::fromLatin1(kNoSlotSelected.data(), static_cast<qsizetype>(kNoSlotSelected.size())),
-                             this);
+    m_slotLabel =
+        new QLabel(QString::fromLatin1(kNoSlotSelected.data(), static_cast<qsizetype>(kNoSlotSelected.size())), this);
     m_slotLabel->setObjectName(QStringLiteral("slotLabel"));
     m_slotLabel->setGeometry(DialogRect(4, 4, 162, 10));
 
@@ -372,8 +371,8 @@ void CPageTryout::SelectSlot(int slot)
     // times is selected at its first row.
     const int64_t row = m_candidateModel->Candidates().FirstRowOfLine(lineIndex);
     const QModelIndex index = m_candidateModel->index(static_cast<int>(row), 0);
-    m_candidateList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                                  QItemSelectionModel::Rows);
+    m_candidateList->selectionModel()->setCurrentIndex(index,
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_candidateList->scrollTo(index);
 }
 

@@ -57,16 +57,15 @@ TEST_P(ResourceLineTest, AmountEfficiencyAndPriceFollowTheLevel)
 }
 
 // "Heavy Temper" is of tier 3 and so raises every level by 30.
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExample, ResourceLineTest,
-    testing::Values(LevelCase{99, {}, "Too Low", "20->10", "100", "200", "30s "},
-                    LevelCase{100, {}, "  0%", "20", "100", "200", "30s "},
-                    LevelCase{149, {}, " 49%", "16", "100", "200", "24s "},
-                    LevelCase{150, {}, " 50%", "15", "100", "200", "22s 500c "},
-                    LevelCase{200, {}, "100%", "10", "100", "200", "15s "},
-                    LevelCase{350, {}, "100%", "10", "100", "200", "15s "},
-                    LevelCase{150, {"Heavy Temper"}, " 20%", "18", "130", "230", "27s "},
-                    LevelCase{129, {"Heavy Temper"}, "Too Low", "20->10", "130", "230", "30s "}));
+INSTANTIATE_TEST_SUITE_P(WorkedExample, ResourceLineTest,
+                         testing::Values(LevelCase{99, {}, "Too Low", "20->10", "100", "200", "30s "},
+                                         LevelCase{100, {}, "  0%", "20", "100", "200", "30s "},
+                                         LevelCase{149, {}, " 49%", "16", "100", "200", "24s "},
+                                         LevelCase{150, {}, " 50%", "15", "100", "200", "22s 500c "},
+                                         LevelCase{200, {}, "100%", "10", "100", "200", "15s "},
+                                         LevelCase{350, {}, "100%", "10", "100", "200", "15s "},
+                                         LevelCase{150, {"Heavy Temper"}, " 20%", "18", "130", "230", "27s "},
+                                         LevelCase{129, {"Heavy Temper"}, "Too Low", "20->10", "130", "230", "30s "}));
 
 TEST(CalculationTest, RoundingUsesTheSinglePrecisionConstant)
 {
@@ -84,7 +83,7 @@ TEST(CalculationTest, RoundingUsesTheSinglePrecisionConstant)
 TEST(CalculationTest, FormatPercentRoundsLikePrintf)
 {
     const std::pair<double, const char*> cases[] = {
-        {0, "  0%"},     {7, "  7%"},     {50, " 50%"},   {100, "100%"},  {999, "999%"},
+        {0, "  0%"},     {7, "  7%"},    {50, " 50%"},   {100, "100%"},  {999, "999%"},
         {1234, "1234%"}, {49.5, " 50%"}, {50.5, " 50%"}, {37.5, " 38%"}, {99.6, "100%"},
     };
     for (const auto& [value, text] : cases)
@@ -165,8 +164,9 @@ TEST(CalculationTest, TechniqueComponentsComeLastInApplyOrder)
 {
     CRepository repo;
     repo.AddCraft(Craft("Subcomponents", {Item("Rivets", 1, "Subcomponent", {Res("Iron", "Smithing", 0, 2, 1, 1)})}));
-    repo.AddTechniqueGroup(Craft("General", {Tech("Riveting", 1, "Chest", "", {Comp("Rivets", 3)}),
-                                             Tech("Polish", 0, "Chest", "", {Comp("Paste", 2), Comp("Cloth", 1)})}));
+    repo.AddTechniqueGroup(Craft("General",
+                                 {Tech("Riveting", 1, "Chest", "", {Comp("Rivets", 3)}),
+                                  Tech("Polish", 0, "Chest", "", {Comp("Paste", 2), Comp("Cloth", 1)})}));
     SetProfile(repo, "Me", {{"Smithing", 500}});
     AddPrice(repo, "Rivets", "Metal", "25c ");
 
@@ -205,8 +205,8 @@ TEST(CalculationTest, AdjustmentAndCountSkipUnknownNamesAndReuseOneWorkRecord)
     };
     const Case cases[] = {
         {{}, 0, 0},
-        {{"Polish"}, 2, 0},               // a fresh work record prefers groups without ":"
-        {{"Temper", "Ghost"}, 20, 1},     // unknown names add nothing
+        {{"Polish"}, 2, 0},                      // a fresh work record prefers groups without ":"
+        {{"Temper", "Ghost"}, 20, 1},            // unknown names add nothing
         {{"Armorcraft:Plate", "Polish"}, 11, 1}, // the found technique's prefix is preferred next
         {{"Temper", "Polish", "Temper"}, 42, 2},
     };
@@ -219,8 +219,9 @@ TEST(CalculationTest, AdjustmentAndCountSkipUnknownNamesAndReuseOneWorkRecord)
 TEST(CalculationTest, TechniqueFits)
 {
     CRepository repo;
-    repo.AddTechniqueGroup(Craft("General", {Tech("Edge", 1, "Chest"), Tech("Point", 2, "Chest"),
-                                             Tech("Guard", 1, "Chest", "4"), Tech("Free", 0, "Chest", "0,4")}));
+    repo.AddTechniqueGroup(Craft("General",
+                                 {Tech("Edge", 1, "Chest"), Tech("Point", 2, "Chest"), Tech("Guard", 1, "Chest", "4"),
+                                  Tech("Free", 0, "Chest", "0,4")}));
     CFormula chest = Item("Cuirass", 3, "Chest"); // tier 3: two techniques
     chest.m_group = "1,4";
     chest.m_groupIds = ParseGroupIds(chest.m_group);
@@ -277,9 +278,9 @@ TEST(CalculationTest, AdjustRequirementText)
         {"Requirement", "Mana (95)", 10, "Mana (95)"},
         {"Requirements", "Rank (high)", 0, "Rank (0)"},
         {"Requirements", "( 7) and (-3)", 2, "(9) and (-1)"},
-        {"Requirements", "a) (5)", 1, "a) (5)"},   // a ")" before the "(" ends the scan
-        {"Requirements", "(5) (6", 1, "(6) (6"},   // an unclosed "(" ends it too
-        {"Requirements", "((5))", 1, "(1))"},       // "(5" does not start with a number
+        {"Requirements", "a) (5)", 1, "a) (5)"}, // a ")" before the "(" ends the scan
+        {"Requirements", "(5) (6", 1, "(6) (6"}, // an unclosed "(" ends it too
+        {"Requirements", "((5))", 1, "(1))"},    // "(5" does not start with a number
         {"Requirements", "", 5, ""},
     };
     for (const Case& c : cases)

@@ -121,10 +121,12 @@ TEST(CommandsTest, NamedThingsThatCannotBeFoundExitWithOne)
          "Cannot read " + TestData("cli/missing.xml") + ": No such file or directory\n"},
         {{"report", "--order", TestData("cli")}, "Cannot read " + TestData("cli") + ": Is a directory\n"},
         {{"--profile", "Novice", "formula", "--craft", "Smithing", "--formula", "Iron Sword"}, "No profile Novice\n"},
-        {{"formula", "--craft", "Smithing", "--formula", "Iron Sword", "--tech", "Dull Edge"}, "No technique Dull Edge\n"},
+        {{"formula", "--craft", "Smithing", "--formula", "Iron Sword", "--tech", "Dull Edge"},
+         "No technique Dull Edge\n"},
         {{"techniques", "--craft", "Smithing", "--formula", "Iron Sword", "--tech", "Dull Edge"},
          "No technique Dull Edge\n"},
-        {{"--price-list", TestData("cli/NotAnOrder.xml"), "report", "--order", kOrder}, "File is not a valid Cost File\n"},
+        {{"--price-list", TestData("cli/NotAnOrder.xml"), "report", "--order", kOrder},
+         "File is not a valid Cost File\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--data-dir", kData};
@@ -151,7 +153,8 @@ TEST(CommandsTest, FailedStandardOutputExitsWithOne)
 {
     CTempDir dir;
     const std::string errPath = dir.Sub("stderr");
-    const std::string command = Quote(VELDRAS_CALC) + " --data-dir " + Quote(kData) + " report --order " + Quote(kOrder);
+    const std::string command =
+        Quote(VELDRAS_CALC) + " --data-dir " + Quote(kData) + " report --order " + Quote(kOrder);
     for (const std::string& redirect : {std::string(" >/dev/full"), std::string(" >&-")}) {
         const int raw = std::system((command + redirect + " 2>" + Quote(errPath)).c_str());
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << redirect;
@@ -164,11 +167,17 @@ TEST(CommandsTest, FailedStandardOutputExitsWithOne)
 TEST(CommandsTest, ReportTellsSkippedLinesAndKeepsTheTerminalSafe)
 {
     CTempDir dir;
-    dir.Write("Config/Crafts/Odd/odd.xml", "<craft>\n<craft-name>Odd</craft-name>\n<item>\n"
-                                          "<item-name>Bell\x07" "Esc\x1b[2J\xc2\x9b" "End</item-name>\n</item>\n</craft>\n");
-    const std::string order = dir.Write("order.xml", "<order>\n<item>\n<item-name>Ghost</item-name>\n</item>\n"
-                                                     "<item>\n<item-name>Bell\x07" "Esc\x1b[2J\xc2\x9b" "End</item-name>\n"
-                                                     "</item>\n<item>\n<item-name>Phantom</item-name>\n</item>\n</order>\n");
+    dir.Write("Config/Crafts/Odd/odd.xml",
+              "<craft>\n<craft-name>Odd</craft-name>\n<item>\n"
+              "<item-name>Bell\x07"
+              "Esc\x1b[2J\xc2\x9b"
+              "End</item-name>\n</item>\n</craft>\n");
+    const std::string order = dir.Write("order.xml",
+                                        "<order>\n<item>\n<item-name>Ghost</item-name>\n</item>\n"
+                                        "<item>\n<item-name>Bell\x07"
+                                        "Esc\x1b[2J\xc2\x9b"
+                                        "End</item-name>\n"
+                                        "</item>\n<item>\n<item-name>Phantom</item-name>\n</item>\n</order>\n");
     const CRun run = Calc({"--data-dir", dir.Sub("Config"), "report", "--order", order});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "Skipped order line: Ghost (no such formula)\nSkipped order line: Phantom (no such formula)\n");

@@ -1,6 +1,6 @@
 #include "data/CraftFile.h"
-#include "data/TagDocument.h"
 #include "TestUtil.h"
+#include "data/TagDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +94,8 @@ TEST(CraftFile, ReadsEveryFieldOfAnItem)
 TEST(CraftFile, DefaultMaximumNumberOfTechniquesByTier)
 {
     // Tiers 0 to 9, then the tiers outside that range, which take none.
-    const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3},
-                                             {7, 4}, {8, 4}, {9, 0}, {10, 0}, {-1, 0}};
+    const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2},  {5, 3},
+                                             {6, 3}, {7, 4}, {8, 4}, {9, 0}, {10, 0}, {-1, 0}};
     for (const auto& [tier, maxTechs] : cases) {
         for (const char* given : {"", "<item-maxtechs>0</item-maxtechs>\n"}) {
             const CCraft craft = ReadCraft(Item("<item-tier>" + std::to_string(tier) + "</item-tier>\n" + given));
@@ -209,15 +209,9 @@ TEST(GroupIds, ParsesUpToTenLeadingIntegers)
         std::vector<int32_t> ids; // the given ids; the rest are -1
     };
     const Case cases[] = {
-        {"3,7", {3, 7}},
-        {"12", {12}},
-        {"12,x,5", {12}},
-        {"", {}},
-        {"abc", {}},
-        {" 4, 5,6", {4, 5, 6}},
-        {"4 ,5", {4}},
-        {"-2,3", {-2, 3}},
-        {"1,2,3,4,5,6,7,8,9,10,11,12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"3,7", {3, 7}}, {"12", {12}},      {"12,x,5", {12}},
+        {"", {}},        {"abc", {}},       {" 4, 5,6", {4, 5, 6}},
+        {"4 ,5", {4}},   {"-2,3", {-2, 3}}, {"1,2,3,4,5,6,7,8,9,10,11,12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     };
     for (const auto& c : cases) {
         const auto ids = ParseGroupIds(c.text);

@@ -52,9 +52,15 @@ TEST(DescriptionTest, WrapsAfterBlanksCommasAndPeriods)
     };
     const Case cases[] = {
         {"fits", "Note", "short", 0, {"short"}},
-        {"breaking blank stays at the end", "Note", "The quick brown fox jumps over the lazy dog.", 0,
+        {"breaking blank stays at the end",
+         "Note",
+         "The quick brown fox jumps over the lazy dog.",
+         0,
          {"The quick brown fox jumps ", "over the lazy dog."}},
-        {"commas and periods break too", "Note", "alpha,beta.gamma,delta.epsilon,zeta", 0,
+        {"commas and periods break too",
+         "Note",
+         "alpha,beta.gamma,delta.epsilon,zeta",
+         0,
          {"alpha,beta.gamma,delta.", "epsilon,zeta"}},
         {"a word wider than the row is cut", "Note", xs, 0, {xs.substr(0, 26), xs.substr(26, 26), xs.substr(52)}},
         {"a long word after a short one", "Note", "ab " + ys, 0, {"ab ", ys.substr(0, 26), ys.substr(26)}},

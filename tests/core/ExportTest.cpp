@@ -25,12 +25,9 @@ CReportModel SmallReport()
     using K = EReportRowKind;
     CReportModel m;
     m.m_products.m_rows = {
-        Row(K::Product, {"Sword", "2", "", "1s ", "2s "}),
-        Row(K::Technique, {"    Edge", "", "", "", ""}),
-        Row(K::Technique, {"    Polish", "", "", "", ""}),
-        Row(K::Product, {"Cap", "1", "", "", ""}),
-        Row(K::Product, {"Ring", "3", "", "5c ", "15c "}),
-        Row(K::Technique, {"    Gleam", "", "", "", ""}),
+        Row(K::Product, {"Sword", "2", "", "1s ", "2s "}), Row(K::Technique, {"    Edge", "", "", "", ""}),
+        Row(K::Technique, {"    Polish", "", "", "", ""}), Row(K::Product, {"Cap", "1", "", "", ""}),
+        Row(K::Product, {"Ring", "3", "", "5c ", "15c "}), Row(K::Technique, {"    Gleam", "", "", "", ""}),
         Row(K::Total, {"", "", "", "Total", "2s 15c "}),
     };
     m.m_resources.m_rows = {
@@ -105,48 +102,48 @@ std::string HtmlRow(const char* cls, std::initializer_list<const char*> cells)
 
 TEST(ExportTest, CsvOfAnEmptyOrder)
 {
-    EXPECT_EQ(FormatCsv(EmptyReport()), "Item, Base Cost, Total Cost\n"
-                                        "\n"
-                                        ", Total, \n"
-                                        "\n"
-                                        "\n"
-                                        "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
-                                        "\n"
-                                        ", , , Total, \n");
+    EXPECT_EQ(FormatCsv(EmptyReport()),
+              "Item, Base Cost, Total Cost\n"
+              "\n"
+              ", Total, \n"
+              "\n"
+              "\n"
+              "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+              "\n"
+              ", , , Total, \n");
 }
 
 TEST(ExportTest, CsvWritesEveryRowWithItsCellsUnchanged)
 {
-    EXPECT_EQ(FormatCsv(SmallReport()), "Item, Base Cost, Total Cost\n"
-                                        "\n"
-                                        "Sword, 1s , 2s \n"
-                                        "    Edge, , \n"
-                                        "    Polish, , \n"
-                                        "Cap, , \n"
-                                        "Ring, 5c , 15c \n"
-                                        "    Gleam, , \n"
-                                        ", Total, 2s 15c \n"
-                                        "\n"
-                                        "\n"
-                                        "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
-                                        "\n"
-                                        "Ore, 7,  95%, -, -\n"
-                                        ", , , Total, \n");
+    EXPECT_EQ(FormatCsv(SmallReport()),
+              "Item, Base Cost, Total Cost\n"
+              "\n"
+              "Sword, 1s , 2s \n"
+              "    Edge, , \n"
+              "    Polish, , \n"
+              "Cap, , \n"
+              "Ring, 5c , 15c \n"
+              "    Gleam, , \n"
+              ", Total, 2s 15c \n"
+              "\n"
+              "\n"
+              "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+              "\n"
+              "Ore, 7,  95%, -, -\n"
+              ", , , Total, \n");
 }
 
 TEST(ExportTest, HtmlGroupsTechniquesAndAlternatesAcrossBothTables)
 {
-    const std::string expected = std::string(kHtmlHead)
-        + HtmlRow("odd", {"Sword", "2", "Edge<br>Polish", "1s ", "2s "})
-        + HtmlRow("even", {"Cap", "1", "", "", ""})
-        + HtmlRow("odd", {"Ring", "3", "Gleam<br>", "5c ", "15c "}) // the total row adds a trailing "<br>"
-        + kHtmlMiddle
-        + HtmlRow("even", {"Ore", "7", " 95%", "-", "-"})
-        + HtmlRow("odd", {"", "", "", "Total", ""})
-        + kHtmlTail;
+    const std::string expected = std::string(kHtmlHead) +
+        HtmlRow("odd", {"Sword", "2", "Edge<br>Polish", "1s ", "2s "}) + HtmlRow("even", {"Cap", "1", "", "", ""}) +
+        HtmlRow("odd", {"Ring", "3", "Gleam<br>", "5c ", "15c "}) // the total row adds a trailing "<br>"
+        + kHtmlMiddle + HtmlRow("even", {"Ore", "7", " 95%", "-", "-"}) + HtmlRow("odd", {"", "", "", "Total", ""}) +
+        kHtmlTail;
     EXPECT_EQ(FormatHtml(SmallReport()), expected);
 
-    const std::string empty = std::string(kHtmlHead) + kHtmlMiddle + HtmlRow("odd", {"", "", "", "Total", ""}) + kHtmlTail;
+    const std::string empty =
+        std::string(kHtmlHead) + kHtmlMiddle + HtmlRow("odd", {"", "", "", "Total", ""}) + kHtmlTail;
     EXPECT_EQ(FormatHtml(EmptyReport()), empty);
 }
 
@@ -164,7 +161,8 @@ TEST(ExportTest, CellTextsCannotBreakTheFormats)
     EXPECT_NE(csv.find("\n\"Line\nBreak\r\", 1, 100%, , \n"), std::string::npos) << csv;
 
     const std::string html = FormatHtml(m);
-    EXPECT_NE(html.find(HtmlRow("odd", {"Axe, &quot;Grim&quot; &lt;b&gt;&amp;&lt;/b&gt;", "1", "&lt;script&gt;<br>", "", ""})),
+    EXPECT_NE(html.find(HtmlRow("odd",
+                                {"Axe, &quot;Grim&quot; &lt;b&gt;&amp;&lt;/b&gt;", "1", "&lt;script&gt;<br>", "", ""})),
               std::string::npos)
         << html;
     EXPECT_EQ(html.find("<script>"), std::string::npos);

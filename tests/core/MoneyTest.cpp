@@ -14,12 +14,7 @@ TEST(Money, FormatsPositiveFieldsFromTheLargestUnit)
         const char* text;
     };
     const Case cases[] = {
-        {1234123, "1g 234s 123c "},
-        {5000, "5s "},
-        {0, ""},
-        {2255, "2s 255c "},
-        {150000000, "1m 50g "},
-        {-5, ""},
+        {1234123, "1g 234s 123c "}, {5000, "5s "}, {0, ""}, {2255, "2s 255c "}, {150000000, "1m 50g "}, {-5, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CMoney::FromCopperValue(c.copper).Format(), c.text) << c.copper;

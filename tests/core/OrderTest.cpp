@@ -68,12 +68,9 @@ TEST(OrderTest, AddMergesEqualLinesWhateverTheTechniqueOrder)
     order.AddOrderLine(Line(sword, 0, {"Edge", "Edge"}), 1);
     order.AddOrderLine(Line(sword, 0, {"Polish", "Polish"}), 1);
     const std::vector<LineView> expected = {
-        {"Sword", 2, {"Edge", "Polish"}},
-        {"Sword", 1, {"Polish"}},
-        {"Sword", 1, {"Polish", "Edge", "Dye"}},
-        {"Sword", 3, {}},
-        {"Sword", 2, {"Polish", "Polish"}},
-        {"Sword", 1, {"Edge", "Edge"}},
+        {"Sword", 2, {"Edge", "Polish"}},        {"Sword", 1, {"Polish"}},
+        {"Sword", 1, {"Polish", "Edge", "Dye"}}, {"Sword", 3, {}},
+        {"Sword", 2, {"Polish", "Polish"}},      {"Sword", 1, {"Edge", "Edge"}},
     };
     EXPECT_EQ(View(order), expected);
     EXPECT_EQ(rec.m_calls, "LLLLLLLLL"); // adding refreshes the list only
@@ -83,10 +80,11 @@ TEST(OrderTest, MergedQuantityStopsAtTheLargestValue)
 {
     const CRepository repo = MakeRepo();
     COrder order;
-    ASSERT_TRUE(order.LoadOrderText(repo, "<order>\n<item>\n<item-name>Sword</item-name>\n"
-                                          "<item-qty>2147483647</item-qty>\n</item>\n"
-                                          "<item>\n<item-name>Pack</item-name>\n"
-                                          "<item-qty>-2147483648</item-qty>\n</item>\n</order>\n",
+    ASSERT_TRUE(order.LoadOrderText(repo,
+                                    "<order>\n<item>\n<item-name>Sword</item-name>\n"
+                                    "<item-qty>2147483647</item-qty>\n</item>\n"
+                                    "<item>\n<item-name>Pack</item-name>\n"
+                                    "<item-qty>-2147483648</item-qty>\n</item>\n</order>\n",
                                     true));
     order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Sword"), 0), 1);
     order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Pack"), 0), -1);
@@ -130,22 +128,23 @@ TEST(OrderTest, SaveWritesNameQuantityAndTechniques)
     order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Sword"), 0, {"Edge", "No Such"}), 1);
     const std::string path = dir.Sub("order.xml");
     ASSERT_TRUE(order.SaveOrderFile(path));
-    EXPECT_EQ(ReadFile(path), "<order>\n"
-                              "\t<item>\n"
-                              "\t\t<item-name>Pack</item-name>\n"
-                              "\t\t<item-qty>3</item-qty>\n"
-                              "\t</item>\n"
-                              "\t<item>\n"
-                              "\t\t<item-name>Sword</item-name>\n"
-                              "\t\t<item-qty>1</item-qty>\n"
-                              "\t\t<tech>\n"
-                              "\t\t\t<tech-name>Edge</tech-name>\n"
-                              "\t\t</tech>\n"
-                              "\t\t<tech>\n"
-                              "\t\t\t<tech-name>No Such</tech-name>\n"
-                              "\t\t</tech>\n"
-                              "\t</item>\n"
-                              "</order>\n");
+    EXPECT_EQ(ReadFile(path),
+              "<order>\n"
+              "\t<item>\n"
+              "\t\t<item-name>Pack</item-name>\n"
+              "\t\t<item-qty>3</item-qty>\n"
+              "\t</item>\n"
+              "\t<item>\n"
+              "\t\t<item-name>Sword</item-name>\n"
+              "\t\t<item-qty>1</item-qty>\n"
+              "\t\t<tech>\n"
+              "\t\t\t<tech-name>Edge</tech-name>\n"
+              "\t\t</tech>\n"
+              "\t\t<tech>\n"
+              "\t\t\t<tech-name>No Such</tech-name>\n"
+              "\t\t</tech>\n"
+              "\t</item>\n"
+              "</order>\n");
 
     // A save that cannot be written fails and leaves nothing behind.
     EXPECT_FALSE(order.SaveOrderFile(dir.Sub("missing/order.xml")));
@@ -155,16 +154,17 @@ TEST(OrderTest, LoadReplacesOrAppendsWithoutMerging)
 {
     const CRepository repo = MakeRepo();
     CTempDir dir;
-    const std::string path = dir.Write("o.xml", "<order>\n"
-                                                "<item>\n<item-name>Sword</item-name>\n<item-qty>4</item-qty>\n"
-                                                "<tech>\n<tech-name>Edge</tech-name>\n</tech>\n"
-                                                "<tech>\n<tech-name>Ghost</tech-name>\n</tech>\n</item>\n"
-                                                "<item>\n<item-name>Unknown</item-name>\n<item-qty>2</item-qty>\n"
-                                                "<tech>\n<tech-name>Edge</tech-name>\n</tech>\n</item>\n"
-                                                "<item>\n<item-name>Pack</item-name>\n<item-qty>0</item-qty>\n</item>\n"
-                                                "<item>\n<item-name>Pack</item-name>\n</item>\n"
-                                                "<item>\n<item-name>Sword</item-name>\n<item-qty>-2</item-qty>\n</item>\n"
-                                                "</order>\n");
+    const std::string path = dir.Write("o.xml",
+                                       "<order>\n"
+                                       "<item>\n<item-name>Sword</item-name>\n<item-qty>4</item-qty>\n"
+                                       "<tech>\n<tech-name>Edge</tech-name>\n</tech>\n"
+                                       "<tech>\n<tech-name>Ghost</tech-name>\n</tech>\n</item>\n"
+                                       "<item>\n<item-name>Unknown</item-name>\n<item-qty>2</item-qty>\n"
+                                       "<tech>\n<tech-name>Edge</tech-name>\n</tech>\n</item>\n"
+                                       "<item>\n<item-name>Pack</item-name>\n<item-qty>0</item-qty>\n</item>\n"
+                                       "<item>\n<item-name>Pack</item-name>\n</item>\n"
+                                       "<item>\n<item-name>Sword</item-name>\n<item-qty>-2</item-qty>\n</item>\n"
+                                       "</order>\n");
     COrder order;
     order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Pack"), 0), 9);
     CRecorder rec;
@@ -175,7 +175,7 @@ TEST(OrderTest, LoadReplacesOrAppendsWithoutMerging)
         {"Sword", 4, {"Edge", "Ghost"}}, // unknown technique names stay on the line
         {"Pack", 1, {}},                 // quantity 0 and a missing quantity load as 1
         {"Pack", 1, {}},
-        {"Sword", -2, {}},               // other values are taken as they are
+        {"Sword", -2, {}}, // other values are taken as they are
     };
     EXPECT_EQ(View(order), once);
     EXPECT_EQ(rec.m_calls, "TLR");

@@ -1,6 +1,6 @@
 #include "data/PriceList.h"
-#include "data/Repository.h"
 #include "TestUtil.h"
+#include "data/Repository.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +54,16 @@ TEST(PriceList, SavedListsHaveTheFixedLayoutAndReadBack)
     CTempDir dir;
     const std::string path = dir.Sub("saved.xml");
     ASSERT_TRUE(SavePriceList(path, {list.Entries()[0]}));
-    EXPECT_EQ(ReadFile(path), "<componentlist>\n"
-                              "\t<componentlist-name>Costs</componentlist-name>\n"
-                              "\t<componentlist-description>Listing of all component prices</componentlist-description>\n"
-                              "\t<component>\n"
-                              "\t\t<component-name>Iron Ore</component-name>\n"
-                              "\t\t<component-type>Metal</component-type>\n"
-                              "\t\t<component-cost>1g 234s 123c </component-cost>\n"
-                              "\t</component>\n"
-                              "</componentlist>\n");
+    EXPECT_EQ(ReadFile(path),
+              "<componentlist>\n"
+              "\t<componentlist-name>Costs</componentlist-name>\n"
+              "\t<componentlist-description>Listing of all component prices</componentlist-description>\n"
+              "\t<component>\n"
+              "\t\t<component-name>Iron Ore</component-name>\n"
+              "\t\t<component-type>Metal</component-type>\n"
+              "\t\t<component-cost>1g 234s 123c </component-cost>\n"
+              "\t</component>\n"
+              "</componentlist>\n");
     CPriceList back;
     ASSERT_EQ(back.Load(path), CPriceList::LoadResult::Loaded);
     EXPECT_EQ(back.Entries(), std::vector<CComponentPrice>{list.Entries()[0]});
@@ -93,8 +94,9 @@ TEST(PriceList, TheRepositoryMakesEveryReadableFileCurrent)
     EXPECT_EQ(repo.CurrentCostFile(), empty);
     // Each load starts from an empty list: B replaces A, and a foreign file leaves nothing.
     const std::string a = dir.Write("a.xml", kList);
-    const std::string b = dir.Write("b.xml", "<componentlist>\n<component>\n<component-name>Flax</component-name>\n"
-                                             "</component>\n</componentlist>\n");
+    const std::string b = dir.Write("b.xml",
+                                    "<componentlist>\n<component>\n<component-name>Flax</component-name>\n"
+                                    "</component>\n</componentlist>\n");
     ASSERT_TRUE(repo.LoadPriceList(a));
     EXPECT_EQ(repo.m_priceList.Entries().size(), 3u);
     ASSERT_TRUE(repo.LoadPriceList(b));

@@ -1,7 +1,7 @@
 #include "CalcFixture.h"
 
-#include "order/Order.h"
 #include "costing/Report.h"
+#include "order/Order.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +63,17 @@ TEST(ReportTest, EmptyOrderHasOnlyTotalRows)
 TEST(ReportTest, ProductsTechniquesResourcesAndTotals)
 {
     CRepository repo;
-    repo.AddTechniqueGroup(Craft("General", {Tech("Polish", 0, "Chest", "", {Comp("Paste", 2)}), Tech("Temper", 1, "Chest")}));
+    repo.AddTechniqueGroup(
+        Craft("General", {Tech("Polish", 0, "Chest", "", {Comp("Paste", 2)}), Tech("Temper", 1, "Chest")}));
     SetProfile(repo, "Me", {{"Smithing", 150}});
     AddPrice(repo, "Iron Bar", "Metal", "1s ");
     AddPrice(repo, "Paste", "Other", "30c ");
     AddPrice(repo, "Hide", "Leather", "0c");
     // Iron Bar at level 150: 15 units, 50 %.
-    const CFormula plate = Item("Plate", 3, "Chest", {Res("Iron Bar", "Smithing", 100, 20, 200, 10), Res("Hide", "Smithing", 0, 1, 1, 1)});
-    const CFormula cap = Item("Cap", 1, "Head", {Res("Iron Bar", "Smithing", 0, 6, 100, 3), Res("Rune", "Smithing", 0, 1, 1, 1)});
+    const CFormula plate =
+        Item("Plate", 3, "Chest", {Res("Iron Bar", "Smithing", 100, 20, 200, 10), Res("Hide", "Smithing", 0, 1, 1, 1)});
+    const CFormula cap =
+        Item("Cap", 1, "Head", {Res("Iron Bar", "Smithing", 0, 6, 100, 3), Res("Rune", "Smithing", 0, 1, 1, 1)});
     const COrder order = OrderOf({Line(plate, 2, {"Polish", "Ghost", "Temper"}), Line(cap, 1)});
 
     const CReportModel r = RebuildReport(order, repo, CReportOptions());
@@ -84,15 +87,13 @@ TEST(ReportTest, ProductsTechniquesResourcesAndTotals)
     };
     EXPECT_EQ(CellsOf(r.m_products), products);
     EXPECT_EQ(KindsOf(r.m_products),
-              (std::vector<EReportRowKind>{EReportRowKind::Product, EReportRowKind::Technique, EReportRowKind::Technique,
-                                           EReportRowKind::Product, EReportRowKind::Total}));
+              (std::vector<EReportRowKind>{EReportRowKind::Product, EReportRowKind::Technique,
+                                           EReportRowKind::Technique, EReportRowKind::Product, EReportRowKind::Total}));
     // Rows in the order the order first needs them; a priced zero cost shows empty cells; a
     // name missing from the list is of type "Other" at zero cost; the two bar needs average.
     const std::vector<Cells> resources = {
-        {"Iron Bar", "33", " 75%", "1s ", "33s "},
-        {"Hide", "2", "100%", "", ""},
-        {"Paste", "4", "-", "30c ", "120c "},
-        {"Rune", "1", "100%", "", ""},
+        {"Iron Bar", "33", " 75%", "1s ", "33s "}, {"Hide", "2", "100%", "", ""},
+        {"Paste", "4", "-", "30c ", "120c "},      {"Rune", "1", "100%", "", ""},
         {"", "", "", "Total", "33s 120c "},
     };
     EXPECT_EQ(CellsOf(r.m_resources), resources);
@@ -160,7 +161,8 @@ TEST(ReportTest, ChargeIsAddedOnlyToTheTotalShown)
     SetProfile(repo, "Me", {}, Costing("1s 900c ", "", 0));
     AddPrice(repo, "Gem", "Gem", "2s 200c ");
     repo.m_addCharge = true;
-    const CReportModel r = RebuildReport(OrderOf({Line(Item("Ring", 1, "Finger", {Comp("Gem", 1)}), 1)}), repo, CReportOptions());
+    const CReportModel r =
+        RebuildReport(OrderOf({Line(Item("Ring", 1, "Finger", {Comp("Gem", 1)}), 1)}), repo, CReportOptions());
     EXPECT_EQ(r.m_products.m_rows.back().m_cells[4], "2s 200c ");
     EXPECT_EQ(r.m_totalShown, "4s 100c ");
 }
@@ -173,7 +175,9 @@ TEST(ReportTest, TypeFilterDecidesWhatIsPriced)
     AddPrice(repo, "Bar", "Metal", "10c ");
     AddPrice(repo, "Odd", "Plastic", "10c "); // a type outside the ten is never priced
     repo.m_addCostPerItem = true;
-    const CFormula f = Item("Blade", 1, "Weapon", {Res("Fang", "Smithing", 0, 2, 100, 1), Res("Bar", "Smithing", 0, 4, 200, 2), Res("Odd", "Smithing", 0, 1, 1, 1)});
+    const CFormula f = Item("Blade", 1, "Weapon",
+                            {Res("Fang", "Smithing", 0, 2, 100, 1), Res("Bar", "Smithing", 0, 4, 200, 2),
+                             Res("Odd", "Smithing", 0, 1, 1, 1)});
     CReportOptions onlyDrops;
     onlyDrops.m_types = ApplyFilterPreset(EFilterPreset::DropsOnly, CTypeFilter{});
     CReportOptions none;
@@ -216,7 +220,8 @@ TEST(ReportTest, UnpricedRowKeepsItsEfficiencyAndTechRowShowsDash)
 TEST(ReportTest, SubcomponentRowsShowTheirBatches)
 {
     CRepository repo;
-    CFormula ingot = Item("Ingot", 1, "Subcomponent", {Res("Ore", "Mining", 0, 4, 10, 2), Res("Coal", "Mining", 0, 1, 10, 1)});
+    CFormula ingot =
+        Item("Ingot", 1, "Subcomponent", {Res("Ore", "Mining", 0, 4, 10, 2), Res("Coal", "Mining", 0, 1, 10, 1)});
     ingot.m_qtyProduced = 3;
     repo.AddCraft(Craft("Subcomponents", {ingot}));
     SetProfile(repo, "Me", {{"Smithing", 100}, {"Mining", 10}});
@@ -271,7 +276,8 @@ TEST(ReportTest, ExtremeNumbersSaturateInsteadOfOverflowing)
     AddPrice(repo, "Dust", "Metal", "1c ");
     repo.m_addCharge = repo.m_addCostPerItem = repo.m_addMarkup = true;
 
-    const CFormula f = Item("Plate", 1, "Chest", {Res("Ingot", "S", kMin, kMax, kMax, kMin), Res("Ingot", "S", kMax, kMin, kMin, kMax)});
+    const CFormula f = Item("Plate", 1, "Chest",
+                            {Res("Ingot", "S", kMin, kMax, kMax, kMin), Res("Ingot", "S", kMax, kMin, kMin, kMax)});
     COrder order;
     order.AddOrderLine(Line(f, 0, {"Big", "Big"}), kMax);
     order.AddOrderLine(Line(f, 0), kMin);
@@ -280,19 +286,21 @@ TEST(ReportTest, ExtremeNumbersSaturateInsteadOfOverflowing)
     // its top, so no sum is smaller than its parts; quantities are 64-bit and stay exact where
     // they fit.
     const std::string largest = "2147483647m 99g 999s 999c ";
-    EXPECT_EQ(CellsOf(r.m_products), (std::vector<Cells>{
-                                         {"Plate", "2147483647", "", largest, largest},
-                                         {"    Big", "", "", "", ""},
-                                         {"    Big", "", "", "", ""},
-                                         {"Plate", "-2147483648", "", largest, ""},
-                                         {"", "", "", "Total", largest},
-                                     }));
-    EXPECT_EQ(CellsOf(r.m_resources), (std::vector<Cells>{
-                                          {"Ingot", "4294967295", " 50%", "2147483647m 2147483647g ", largest},
-                                          {"  -->(Ore)", "-9223372030412324865", "", "", ""},
-                                          {"Dust", "-9223372032559808512", "-", "1c ", ""},
-                                          {"", "", "", "Total", largest},
-                                      }));
+    EXPECT_EQ(CellsOf(r.m_products),
+              (std::vector<Cells>{
+                  {"Plate", "2147483647", "", largest, largest},
+                  {"    Big", "", "", "", ""},
+                  {"    Big", "", "", "", ""},
+                  {"Plate", "-2147483648", "", largest, ""},
+                  {"", "", "", "Total", largest},
+              }));
+    EXPECT_EQ(CellsOf(r.m_resources),
+              (std::vector<Cells>{
+                  {"Ingot", "4294967295", " 50%", "2147483647m 2147483647g ", largest},
+                  {"  -->(Ore)", "-9223372030412324865", "", "", ""},
+                  {"Dust", "-9223372032559808512", "-", "1c ", ""},
+                  {"", "", "", "Total", largest},
+              }));
     EXPECT_EQ(r.m_totalShown, largest);
 }
 

@@ -1,9 +1,9 @@
+#include "data/Repository.h"
 #include "CalcFixture.h"
+#include "TestUtil.h"
 #include "app/Commands.h"
 #include "data/CraftFile.h"
 #include "data/TagDocument.h"
-#include "data/Repository.h"
-#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ std::string TechFile(const std::vector<std::pair<std::string, int>>& techs)
     std::string s = "<technique>\n";
     for (const auto& [name, icon] : techs)
         s += "\t<tech>\n\t\t<tech-name>" + name + "</tech-name>\n\t\t<tech-icon>" + std::to_string(icon) +
-             "</tech-icon>\n\t</tech>\n";
+            "</tech-icon>\n\t</tech>\n";
     return s + "</technique>\n";
 }
 
@@ -63,25 +63,27 @@ protected:
         if (m_colonGroup)
             dir.Write("Techs/Armorcraft:Basic/t.xml", TechFile({{"Temper", 3}}));
         dir.Write("Components/a_foreign.xml", Profile("not a list"));
-        dir.Write("Components/b_prices.xml",
-                  "<componentlist>\n<component>\n<component-name>Ore</component-name>\n</component>\n</componentlist>\n");
+        dir.Write(
+            "Components/b_prices.xml",
+            "<componentlist>\n<component>\n<component-name>Ore</component-name>\n</component>\n</componentlist>\n");
         dir.Write("Components/c_other.xml", "<componentlist>\n</componentlist>\n");
         dir.Write("Profiles/Optimum.xml", Profile("Optimum.xml"));
         dir.Write("Profiles/Old.xml.bak", Profile("Old.xml"));
         dir.Write("Profiles/foreign.xml", "<order>\n</order>\n");
-        dir.Write("History.xml", "<history>\n<historyitem>\n<historyitem-version></historyitem-version>\n"
-                                 "</historyitem>\n<historyitem>\n<historyitem-version>1.1</historyitem-version>\n"
-                                 "<item-comment>\n<comment-line>first</comment-line>\n<comment-line>second</comment-line>\n"
-                                 "</item-comment>\n<item-comment><comment-line>same line</comment-line>\n"
-                                 "</item-comment>\n</historyitem>\n</history>\n");
+        dir.Write("History.xml",
+                  "<history>\n<historyitem>\n<historyitem-version></historyitem-version>\n"
+                  "</historyitem>\n<historyitem>\n<historyitem-version>1.1</historyitem-version>\n"
+                  "<item-comment>\n<comment-line>first</comment-line>\n<comment-line>second</comment-line>\n"
+                  "</item-comment>\n<item-comment><comment-line>same line</comment-line>\n"
+                  "</item-comment>\n</historyitem>\n</history>\n");
     }
 
     CTempDir dir;
     bool m_colonGroup = false;
 };
 
-#define SKIP_WITHOUT_COLON_GROUP()                                                                 \
-    if (!m_colonGroup)                                                                             \
+#define SKIP_WITHOUT_COLON_GROUP()                                                                                     \
+    if (!m_colonGroup)                                                                                                 \
     GTEST_SKIP() << "this file system refuses \":\" in a folder name"
 
 std::vector<std::string> CraftNames(const CRepository& repo)
@@ -100,8 +102,8 @@ TEST_F(RepositoryTest, LoadsEveryPartOfTheDataDirectory)
     LoadRepository(repo, store, dir.Path());
 
     // Subdirectories follow their own subdirectories; names come from the files.
-    EXPECT_EQ(CraftNames(repo), (std::vector<std::string>{"Inner", "Outer", "Twin", "Twin", "Backup", "Empty",
-                                                          "Subcomponents"}));
+    EXPECT_EQ(CraftNames(repo),
+              (std::vector<std::string>{"Inner", "Outer", "Twin", "Twin", "Backup", "Empty", "Subcomponents"}));
     EXPECT_EQ(repo.FormulaCount(), 9u);
     ASSERT_EQ(repo.TechniqueGroups().size(), 2u);
     EXPECT_EQ(repo.TechniqueGroups()[0].m_name, "Armorcraft:Basic");
@@ -211,15 +213,35 @@ TEST(Readers, ElementsAfterTheTopElementsClosingLineAreIgnored)
     };
     const Case cases[] = {
         {"craft", twice("craft", "item", "item-name"),
-         [&](const std::string& t) { CCraft c; ReadCraftDocument(*doc(t), c); return c.m_formulas.size(); }},
+         [&](const std::string& t) {
+             CCraft c;
+             ReadCraftDocument(*doc(t), c);
+             return c.m_formulas.size();
+         }},
         {"technique", twice("technique", "tech", "tech-name"),
-         [&](const std::string& t) { CCraft g; ReadTechniqueDocument(*doc(t), g); return g.m_formulas.size(); }},
+         [&](const std::string& t) {
+             CCraft g;
+             ReadTechniqueDocument(*doc(t), g);
+             return g.m_formulas.size();
+         }},
         {"price list", twice("componentlist", "component", "component-name"),
-         [](const std::string& t) { CPriceList l; l.LoadFromText(t); return l.Entries().size(); }},
+         [](const std::string& t) {
+             CPriceList l;
+             l.LoadFromText(t);
+             return l.Entries().size();
+         }},
         {"profile", twice("profilelist", "skill", "skill-name"),
-         [&](const std::string& t) { CProfile p; ReadProfileDocument(*doc(t), p); return p.m_skills.size(); }},
+         [&](const std::string& t) {
+             CProfile p;
+             ReadProfileDocument(*doc(t), p);
+             return p.m_skills.size();
+         }},
         {"history", twice("history", "historyitem", "historyitem-version"),
-         [&](const std::string& t) { CVersionHistory h; ReadHistoryDocument(*doc(t), h); return h.m_items.size(); }},
+         [&](const std::string& t) {
+             CVersionHistory h;
+             ReadHistoryDocument(*doc(t), h);
+             return h.m_items.size();
+         }},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.count(c.text), 1u) << c.what;
@@ -246,15 +268,18 @@ TEST_F(RepositoryTest, SummaryCountsWhatWasLoaded)
     CMemorySettingsStore store;
     std::ostringstream out, err;
     ASSERT_EQ(RunCommandLine({"--data-dir", dir.Path(), "summary"}, store, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "crafts: 7\n"
-                         "formulas: 9\n"
-                         "technique groups: 2\n"
-                         "techniques: 3\n"
-                         "price list: " + dir.Sub("Components/b_prices.xml") + "\n"
-                         "components: 1\n"
-                         "profiles: 2\n"
-                         "history items: 2\n"
-                         "latest version: 1.1\n");
+    EXPECT_EQ(out.str(),
+              "crafts: 7\n"
+              "formulas: 9\n"
+              "technique groups: 2\n"
+              "techniques: 3\n"
+              "price list: " +
+                  dir.Sub("Components/b_prices.xml") +
+                  "\n"
+                  "components: 1\n"
+                  "profiles: 2\n"
+                  "history items: 2\n"
+                  "latest version: 1.1\n");
     EXPECT_TRUE(err.str().empty());
     EXPECT_FALSE(store.m_exists); // headless commands never write the settings
 }
@@ -262,10 +287,9 @@ TEST_F(RepositoryTest, SummaryCountsWhatWasLoaded)
 TEST(Commands, UsageErrorsExitWithTwo)
 {
     CMemorySettingsStore store;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"},
-                                                 std::vector<std::string>{"nonsense"},
-                                                 std::vector<std::string>{"summary", "extra"},
-                                                 std::vector<std::string>{"--data-dir"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"nonsense"},
+          std::vector<std::string>{"summary", "extra"}, std::vector<std::string>{"--data-dir"}}) {
         std::ostringstream out, err;
         EXPECT_EQ(RunCommandLine(args, store, out, err), 2) << args[0];
         EXPECT_NE(err.str().find("Usage: veldras-calc"), std::string::npos);

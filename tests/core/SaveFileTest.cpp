@@ -82,14 +82,12 @@ void ExpectFifoWritten(const CTempDir& dir, int reader)
 int g_fifoReader = -1;
 
 const CSaveCase kSaveCases[] = {
-    {"NewFile",
-     [](const CTempDir& d) { return d.Sub("r.csv"); }, true, "",
+    {"NewFile", [](const CTempDir& d) { return d.Sub("r.csv"); }, true, "",
      [](const CTempDir& d, const std::string& t) {
          EXPECT_EQ(ReadFile(t), kNew);
          EXPECT_EQ(Entries(d.Path()), std::vector<std::string>{"r.csv"});
      }},
-    {"MissingFolder",
-     [](const CTempDir& d) { return d.Sub("missing/r.csv"); }, false, "No such file or directory",
+    {"MissingFolder", [](const CTempDir& d) { return d.Sub("missing/r.csv"); }, false, "No such file or directory",
      [](const CTempDir& d, const std::string&) { EXPECT_TRUE(Entries(d.Path()).empty()); }},
     {"FolderAsTarget",
      [](const CTempDir& d) {
@@ -98,8 +96,7 @@ const CSaveCase kSaveCases[] = {
      },
      false, "Is a directory",
      [](const CTempDir& d, const std::string&) { EXPECT_TRUE(Entries(d.Sub("sub")).empty()); }},
-    {"FullDevice",
-     [](const CTempDir&) { return std::string("/dev/full"); }, false, "No space left on device",
+    {"FullDevice", [](const CTempDir&) { return std::string("/dev/full"); }, false, "No space left on device",
      [](const CTempDir&, const std::string& t) { EXPECT_TRUE(S_ISCHR(ModeOf(t))); }},
     {"LinkTargetIsSavedThrough",
      [](const CTempDir& d) {
@@ -151,8 +148,7 @@ const CSaveCase kSaveCases[] = {
          EXPECT_EQ(ReadFile(t), kNew);
          EXPECT_EQ(ModeOf(t) & 07777, 0600u);
      }},
-    {"LongName",
-     [](const CTempDir& d) { return d.Sub(std::string(246, 'n') + ".csv"); }, true, "",
+    {"LongName", [](const CTempDir& d) { return d.Sub(std::string(246, 'n') + ".csv"); }, true, "",
      [](const CTempDir& d, const std::string& t) {
          EXPECT_EQ(ReadFile(t), kNew);
          EXPECT_EQ(Entries(d.Path()).size(), 1u);

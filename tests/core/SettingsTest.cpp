@@ -24,12 +24,8 @@ TEST(Settings, ValuesMatchByNameWithoutCaseAndOverlongValuesEndTheEnumeration)
     CMemorySettingsStore store;
     store.m_exists = true;
     store.m_values = {
-        {"currentprofile", "Apprentice.xml"},
-        {"SCALEDESCRIPTION", "25"},
-        {"OrderDir", "/orders"},
-        {"Unknown", "x"},
-        {"CostDir", std::string(512, 'c')},
-        {"ProfileDir", "/never"},
+        {"currentprofile", "Apprentice.xml"}, {"SCALEDESCRIPTION", "25"}, {"OrderDir", "/orders"}, {"Unknown", "x"},
+        {"CostDir", std::string(512, 'c')},   {"ProfileDir", "/never"},
     };
     CSettings s;
     ReadSettings(s, store, "/d");
@@ -55,8 +51,9 @@ TEST(Settings, WriteCreatesTheKeyWithExactlyTwoValues)
     s.m_currentProfile = "Journeyman.xml";
     ASSERT_TRUE(WriteSettings(s, store));
     EXPECT_TRUE(store.m_exists);
-    EXPECT_EQ(store.m_values, (std::vector<std::pair<std::string, std::string>>{
-                                  {"CurrentCostFile", "ComponentCosts_ICE.xml"}, {"CurrentProfile", "Journeyman.xml"}}));
+    EXPECT_EQ(store.m_values,
+              (std::vector<std::pair<std::string, std::string>>{{"CurrentCostFile", "ComponentCosts_ICE.xml"},
+                                                                {"CurrentProfile", "Journeyman.xml"}}));
 
     CMemorySettingsStore failing;
     failing.m_failWrites = true;
@@ -104,10 +101,10 @@ TEST(Settings, WriteBackReplacesTheValueWhateverTheCaseOfItsName)
     CSettings back;
     ReadSettings(back, store, "/d");
     EXPECT_EQ(back.m_currentProfile, "Apprentice.xml");
-    EXPECT_EQ(store.m_values, (std::vector<std::pair<std::string, std::string>>{
-                                  {"CurrentProfile", "Apprentice.xml"},
-                                  {"OrderDir", "/orders"},
-                                  {"CurrentCostFile", "ComponentCosts_ICE.xml"}}));
+    EXPECT_EQ(store.m_values,
+              (std::vector<std::pair<std::string, std::string>>{{"CurrentProfile", "Apprentice.xml"},
+                                                                {"OrderDir", "/orders"},
+                                                                {"CurrentCostFile", "ComponentCosts_ICE.xml"}}));
 }
 
 } // namespace

@@ -27,9 +27,18 @@ std::string WindowsObjection(const std::string& name)
 TEST(SourceTree, NamesThatWindowsRefusesAreFound)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"Smithing - Edges", true}, {"Smithing:Edges", false}, {"a<b", false}, {"a>b", false},
-        {"say \"hi\"", false},      {"a|b", false},            {"why?", false}, {"*.xml", false},
-        {"name.", false},           {"name ", false},          {"tab\there", false}, {".gitignore", true},
+        {"Smithing - Edges", true},
+        {"Smithing:Edges", false},
+        {"a<b", false},
+        {"a>b", false},
+        {"say \"hi\"", false},
+        {"a|b", false},
+        {"why?", false},
+        {"*.xml", false},
+        {"name.", false},
+        {"name ", false},
+        {"tab\there", false},
+        {".gitignore", true},
     };
     for (const auto& [name, fine] : cases)
         EXPECT_EQ(WindowsObjection(name).empty(), fine) << name;

@@ -29,7 +29,7 @@ TEST(TagDocument, TagAndTextOfALine)
         {"<item-name> x </item-name>", "item-name", " x "},
         {"<a>1 > 0</a>", "a", "1 > 0"},
         {"<a>&amp;</a>", "a", "&amp;"},
-        {"<a>x</b>y</a>", "a", "x"},    // the text ends at the first "</" after the first ">"
+        {"<a>x</b>y</a>", "a", "x"}, // the text ends at the first "</" after the first ">"
         {"<a>x</a></a>", "a", "x"},
         {"<a></a>x</a>", "a", ""},
         {"<a>1 </ 2</a>", "a", "1 "},
@@ -170,7 +170,7 @@ TEST(TagNode, ChildTextStopsAtTheElementsClosingLineAndSeesNestedChildren)
     CTagNode item("item");
     ASSERT_TRUE(item.FindNext(doc, CTagNode::Root()));
     EXPECT_EQ(item.ChildText(doc, "name"), "deep"); // nesting depth is not tracked
-    EXPECT_EQ(item.ChildText(doc, "desc"), "");      // after </item>
+    EXPECT_EQ(item.ChildText(doc, "desc"), "");     // after </item>
     EXPECT_EQ(item.ChildText(doc, "missing"), "");
 }
 
@@ -223,12 +223,13 @@ TEST(TagWriter, WritesOneElementPerLineIndentedByDepth)
     w.WriteElement("component-cost", "1g 234s 123c ");
     w.CloseTag("component");
     w.CloseTag("componentlist");
-    EXPECT_EQ(w.Text(), "<componentlist>\n"
-                        "\t<componentlist-name>Costs</componentlist-name>\n"
-                        "\t<component>\n"
-                        "\t\t<component-cost>1g 234s 123c </component-cost>\n"
-                        "\t</component>\n"
-                        "</componentlist>\n");
+    EXPECT_EQ(w.Text(),
+              "<componentlist>\n"
+              "\t<componentlist-name>Costs</componentlist-name>\n"
+              "\t<component>\n"
+              "\t\t<component-cost>1g 234s 123c </component-cost>\n"
+              "\t</component>\n"
+              "</componentlist>\n");
     EXPECT_EQ(w.Depth(), 0);
     // An unbalanced close goes below zero without indentation.
     w.CloseTag("x");

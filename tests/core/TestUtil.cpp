@@ -11,8 +11,8 @@ CTempDir::CTempDir()
 {
     static std::atomic<int> counter{0};
     std::random_device rd;
-    const fs::path p = fs::temp_directory_path()
-        / ("veldras-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
+    const fs::path p = fs::temp_directory_path() /
+        ("veldras-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
     fs::create_directories(p);
     m_path = p.string();
 }

@@ -106,12 +106,10 @@ TEST(TryoutTest, CandidatesGiveOneRowPerOrderedItemOfTheSlotKind)
 TEST(TryoutTest, ItemBonusesSumAsWholeNumbers)
 {
     CRepository repo;
-    repo.AddTechniqueGroup(
-        Craft("General", {TechWith("Gleam", 40, {{"Socketing Slot", 9}, {"Power", 1}})}));
+    repo.AddTechniqueGroup(Craft("General", {TechWith("Gleam", 40, {{"Socketing Slot", 9}, {"Power", 1}})}));
     COrder order;
-    order.AddOrderLine(Line(Equip("Earring", "Ear", {{"Power", 3}, {"Gem Socketing", 5}, {"Power", 2}}), 0,
-                            {"Ghost", "Gleam"}),
-                       1);
+    order.AddOrderLine(
+        Line(Equip("Earring", "Ear", {{"Power", 3}, {"Gem Socketing", 5}, {"Power", 2}}), 0, {"Ghost", "Gleam"}), 1);
     const std::vector<CBonusRow> expected = {{"Power", "6"}, {"Gem Socketing", "1"}, {"Socketing Slot", "1"}};
     EXPECT_EQ(ItemBonusRows(order, repo, 0), expected);
     EXPECT_TRUE(ItemBonusRows(order, repo, -1).empty());
@@ -203,7 +201,8 @@ TEST(TryoutTest, AttributeShareTables)
     for (const CAttributeShare& row : StatBonusShares()) {
         if (row.m_skill == "Scalecraft")
             continue;
-        expected.emplace_back(row.m_skill == "Essence Shaping" ? "Essance Shaping" : std::string(row.m_skill), row.m_percent);
+        expected.emplace_back(row.m_skill == "Essence Shaping" ? "Essance Shaping" : std::string(row.m_skill),
+                              row.m_percent);
     }
     for (const CAttributeShare& row : TryoutShares())
         tryout.emplace_back(std::string(row.m_skill), row.m_percent);

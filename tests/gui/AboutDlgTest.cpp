@@ -1,5 +1,5 @@
-#include "data/VersionHistory.h"
 #include "app/ui/AboutDlg.h"
+#include "data/VersionHistory.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -42,17 +42,18 @@ private slots:
             QCOMPARE(list.columnWidth(c), widths[c]);
 
         const QString rule = QStringLiteral("|||") + QString(122, QLatin1Char('-'));
-        QCOMPARE(Rows(list), (QStringList{
-                                 // the authors' byte 0xEB is Windows-1252 in the file
-                                 QStringLiteral("2.1|2025-05-01|Zo\u00EB Marsh|Arrows by the bundle"),
-                                 rule,
-                                 "|||Bundles yield five.",
-                                 "|||Techniques show in the order list.",
-                                 "|||",
-                                 "2.0|2025-01-10|Ivo Brand|First forge",
-                                 rule,
-                                 "|||",
-                             }));
+        QCOMPARE(Rows(list),
+                 (QStringList{
+                     // the authors' byte 0xEB is Windows-1252 in the file
+                     QStringLiteral("2.1|2025-05-01|Zo\u00EB Marsh|Arrows by the bundle"),
+                     rule,
+                     "|||Bundles yield five.",
+                     "|||Techniques show in the order list.",
+                     "|||",
+                     "2.0|2025-01-10|Ivo Brand|First forge",
+                     rule,
+                     "|||",
+                 }));
     }
 
     void emptyHistoryShowsOnlyTheHeadersAndOkCloses()

@@ -2,13 +2,13 @@
 #include "PageTestContext.h"
 #include "ScriptedPrompts.h"
 
-#include "order/Order.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/CalcMainDlg.h"
 #include "costing/ui/PageCost.h"
 #include "costing/ui/PageReport.h"
 #include "craft/ui/PageItemDialog.h"
 #include "data/Repository.h"
+#include "order/Order.h"
 #include "profile/ui/PageProfile.h"
 #include "profile/ui/PageSkill.h"
 #include "profile/ui/PageTryout.h"
@@ -16,10 +16,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -155,7 +155,8 @@ private slots:
         {
             const char* action;
             int page;
-        } views[] = {{"actionViewReport", 1}, {"actionViewProfiles", 3}, {"actionViewCosts", 4}, {"actionViewFormulas", 0}};
+        } views[] = {
+            {"actionViewReport", 1}, {"actionViewProfiles", 3}, {"actionViewCosts", 4}, {"actionViewFormulas", 0}};
         calc.window->Sheet()->setCurrentIndex(5);
         for (const auto& v : views) {
             calc.Trigger(v.action);
@@ -185,7 +186,8 @@ private slots:
     {
         Calc calc;
         const CImageList& images = calc.window->Images();
-        calc.order.AddOrderLine(calc.Line("Iron Sword", {"Keen Edge", "No Such Tech", "Tempered", "Balanced", "Etched", "Gilded"}), 1);
+        calc.order.AddOrderLine(
+            calc.Line("Iron Sword", {"Keen Edge", "No Such Tech", "Tempered", "Balanced", "Etched", "Gilded"}), 1);
         calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 3);
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 1", "Bundle of Arrows 15"}));
 
@@ -280,7 +282,8 @@ private slots:
         calc.Click("loadButton");
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15"}));
         calc.Click("addOrderButton"); // appended, not merged
-        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15", "Iron Sword 2", "Bundle of Arrows 15"}));
+        QCOMPARE(calc.Rows(),
+                 (QStringList{"Iron Sword 2", "Bundle of Arrows 15", "Iron Sword 2", "Bundle of Arrows 15"}));
         calc.Trigger("actionLoadOrder"); // replaces
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15"}));
 
@@ -329,7 +332,8 @@ private slots:
         calc.prompts.m_paths = QStringList{path};
         calc.Click("saveButton");
         QCOMPARE(calc.prompts.m_messages,
-                 QStringList{QStringLiteral("Cannot write %1: No such file or directory").arg(QDir::toNativeSeparators(path))});
+                 QStringList{
+                     QStringLiteral("Cannot write %1: No such file or directory").arg(QDir::toNativeSeparators(path))});
         QCOMPARE(calc.Rows(), QStringList{QStringLiteral("Iron Sword 1")});
         QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
@@ -398,12 +402,16 @@ private slots:
                                 .arg(header->sectionViewportPosition(last) + header->sectionSize(last))
                                 .arg(list->viewport()->width())));
         QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("10737418235"));
-        QVERIFY2(list->columnWidth(1) >= static_cast<QAbstractItemView*>(list)->sizeHintForColumn(1), qPrintable(QStringLiteral("%1 < %2").arg(list->columnWidth(1)).arg(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(1))));
+        QVERIFY2(list->columnWidth(1) >= static_cast<QAbstractItemView*>(list)->sizeHintForColumn(1),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(list->columnWidth(1))
+                                .arg(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(1))));
         QVERIFY(list->columnWidth(0) < 158);
 
         for (int row : {0, 40})
             for (int col = 0; col < list->columnCount(); ++col)
-                QVERIFY2(!list->topLevelItem(row)->toolTip(col).isEmpty(), qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(col)));
+                QVERIFY2(!list->topLevelItem(row)->toolTip(col).isEmpty(),
+                         qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(col)));
         QCOMPARE(list->topLevelItem(0)->toolTip(1), QStringLiteral("10737418235"));
 
         // Without the scroll bar, "Item" has its own width again.
@@ -444,9 +452,9 @@ private slots:
         QVERIFY(!calc.window->isVisible());
 
         using Values = std::vector<std::pair<std::string, std::string>>;
-        const Values expected = written ? Values{{"CurrentCostFile", calc.repo.m_settings.m_currentCostFile},
-                                                 {"CurrentProfile", "Smith.xml"}}
-                                        : Values{};
+        const Values expected = written
+            ? Values{{"CurrentCostFile", calc.repo.m_settings.m_currentCostFile}, {"CurrentProfile", "Smith.xml"}}
+            : Values{};
         QCOMPARE(calc.store.m_values, expected);
     }
 
@@ -474,8 +482,9 @@ private slots:
         calc.window->close();
 
         using Values = std::vector<std::pair<std::string, std::string>>;
-        QCOMPARE(calc.store.m_values, (Values{{"CurrentCostFile", stored.m_currentCostFile},
-                                              {"CurrentProfile", chosenInWindow ? "Chosen.xml" : stored.m_currentProfile}}));
+        QCOMPARE(calc.store.m_values,
+                 (Values{{"CurrentCostFile", stored.m_currentCostFile},
+                         {"CurrentProfile", chosenInWindow ? "Chosen.xml" : stored.m_currentProfile}}));
     }
 
     void logoAndHelpOpenTheAboutBox_data()

@@ -37,15 +37,14 @@ inline QStringList CaptionsThatDoNotFit(const QWidget* root)
             check(widget, button->text(), button->width() - 2 * frame - 2);
         } else if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
             const bool radio = qobject_cast<const QRadioButton*>(widget) != nullptr;
-            const int indicator = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
-                                                           : QStyle::PM_IndicatorWidth, nullptr, widget);
-            const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
-                                                         : QStyle::PM_CheckBoxLabelSpacing, nullptr, widget);
-            check(widget, static_cast<const QAbstractButton*>(widget)->text(),
-                  widget->width() - indicator - spacing);
+            const int indicator = style->pixelMetric(
+                radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, widget);
+            const int spacing = style->pixelMetric(
+                radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, widget);
+            check(widget, static_cast<const QAbstractButton*>(widget)->text(), widget->width() - indicator - spacing);
         } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-            if (!label->wordWrap() && label->textFormat() != Qt::RichText && label->pixmap().isNull()
-                && !label->text().contains(QLatin1Char('\n')))
+            if (!label->wordWrap() && label->textFormat() != Qt::RichText && label->pixmap().isNull() &&
+                !label->text().contains(QLatin1Char('\n')))
                 check(widget, label->text(), label->contentsRect().width());
         } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
             check(widget, group->title(), group->width() - DialogUnitsX(6));

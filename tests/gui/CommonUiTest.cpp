@@ -18,11 +18,14 @@ private slots:
         QTest::newRow("utf-8") << QByteArray("Zo\xC3\xAB") << QStringLiteral("Zo\u00EB");
         QTest::newRow("utf-8 euro") << QByteArray("\xE2\x82\xAC 5") << QStringLiteral("\u20AC 5");
         QTest::newRow("latin-1 byte") << QByteArray("Zo\xEB") << QStringLiteral("Zo\u00EB");
-        QTest::newRow("1252 table") << QByteArray("\x80\x8A\x93\x94\x96\x9F") << QStringLiteral("\u20AC\u0160\u201C\u201D\u2013\u0178");
-        QTest::newRow("1252 undefined") << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
+        QTest::newRow("1252 table") << QByteArray("\x80\x8A\x93\x94\x96\x9F")
+                                    << QStringLiteral("\u20AC\u0160\u201C\u201D\u2013\u0178");
+        QTest::newRow("1252 undefined") << QByteArray("\x81\x8D\x8F\x90\x9D")
+                                        << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
         QTest::newRow("cut utf-8") << QByteArray("Caf\xC3") << QStringLiteral("Caf\u00C3");
         QTest::newRow("overlong utf-8") << QByteArray("\xC0\xAF") << QStringLiteral("\u00C0\u00AF");
-        QTest::newRow("utf-16 surrogate in utf-8") << QByteArray("\xED\xA0\x80") << QStringLiteral("\u00ED\u00A0\u20AC");
+        QTest::newRow("utf-16 surrogate in utf-8")
+            << QByteArray("\xED\xA0\x80") << QStringLiteral("\u00ED\u00A0\u20AC");
     }
     void decodesUtf8ElseWindows1252()
     {
@@ -37,9 +40,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("unchanged 1252") << QByteArray("Zo\xEB") << QStringLiteral("Zo\u00EB") << QByteArray("Zo\xEB");
-        QTest::newRow("edited 1252") << QByteArray("Zo\xEB") << QStringLiteral("Zo\u00EB \u2013 2") << QByteArray("Zo\xEB \x96 2");
-        QTest::newRow("1252 cannot hold it") << QByteArray("Zo\xEB") << QStringLiteral("\u03A9") << QByteArray("\xCE\xA9");
-        QTest::newRow("edited utf-8") << QByteArray("Zo\xC3\xAB") << QStringLiteral("Zo\u00EB!") << QByteArray("Zo\xC3\xAB!");
+        QTest::newRow("edited 1252") << QByteArray("Zo\xEB") << QStringLiteral("Zo\u00EB \u2013 2")
+                                     << QByteArray("Zo\xEB \x96 2");
+        QTest::newRow("1252 cannot hold it")
+            << QByteArray("Zo\xEB") << QStringLiteral("\u03A9") << QByteArray("\xCE\xA9");
+        QTest::newRow("edited utf-8") << QByteArray("Zo\xC3\xAB") << QStringLiteral("Zo\u00EB!")
+                                      << QByteArray("Zo\xC3\xAB!");
         QTest::newRow("new ascii") << QByteArray() << QStringLiteral("Plain") << QByteArray("Plain");
     }
     void encodesChangedTextsAsUtf8AndKeepsUnchangedBytes()

@@ -41,7 +41,8 @@ private slots:
         QCOMPARE(grid.Cols(), 5);
         QCOMPARE(grid.Rows(), 1);
         QCOMPARE(RowTexts(grid, 0), (QStringList{"Products Requested", "Qty", "", "Cost", "Plain"}));
-        const Qt::Alignment expected[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft};
+        const Qt::Alignment expected[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight,
+                                          Qt::AlignLeft};
         for (int c = 0; c < 5; ++c) {
             QCOMPARE(grid.ColAlignment(c), expected[c]);
             QCOMPARE(grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), grid.TextMatrix(0, c));

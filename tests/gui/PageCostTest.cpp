@@ -72,7 +72,7 @@ struct Calc
         const CGridWidget* grid = page->Grid();
         for (int r = 1; r < grid->Rows(); ++r)
             rows << grid->TextMatrix(r, 0) + QLatin1Char('|') + grid->TextMatrix(r, 1) + QLatin1Char('|') +
-                        grid->TextMatrix(r, 2);
+                    grid->TextMatrix(r, 2);
         return rows;
     }
 
@@ -87,7 +87,8 @@ struct Calc
     void SetPrice(int row, const QString& gold, const QString& silver, const QString& copper)
     {
         page->Grid()->SelectRange(row, 0, row, 2);
-        for (auto [edit, text] : {std::pair{page->GoldEdit(), gold}, {page->SilverEdit(), silver}, {page->CopperEdit(), copper}}) {
+        for (auto [edit, text] :
+             {std::pair{page->GoldEdit(), gold}, {page->SilverEdit(), silver}, {page->CopperEdit(), copper}}) {
             edit->clear();
             QTest::keyClicks(edit, text);
         }
@@ -125,7 +126,8 @@ private slots:
         const CGridWidget* grid = calc.page->Grid();
         QCOMPARE(calc.page->FileEdit()->text(), QString::fromStdString(calc.repo.CurrentCostFile()));
         QVERIFY(calc.page->FileEdit()->isReadOnly());
-        QCOMPARE(grid->TextMatrix(0, 0) + grid->TextMatrix(0, 1) + grid->TextMatrix(0, 2), QStringLiteral("ResourceTypeCost"));
+        QCOMPARE(grid->TextMatrix(0, 0) + grid->TextMatrix(0, 1) + grid->TextMatrix(0, 2),
+                 QStringLiteral("ResourceTypeCost"));
         QCOMPARE(calc.Rows().size(), 8);
         QCOMPARE(calc.Rows().first(), QStringLiteral("Iron Ingot|Metal|1s 200c "));
         QCOMPARE(calc.Editors(), QStringLiteral("Iron Ingot|Metal|0|1|200"));
@@ -139,8 +141,9 @@ private slots:
         }
 
         calc.ChooseFilter(QStringLiteral("Miner Abilities Only"));
-        QCOMPARE(calc.Rows(), (QStringList{QStringLiteral("Iron Ingot|Metal|1s 200c "), QStringLiteral("Whetstone|Stone|75c "),
-                                           QStringLiteral("Rivets, Small|Metal|5c ")}));
+        QCOMPARE(calc.Rows(),
+                 (QStringList{QStringLiteral("Iron Ingot|Metal|1s 200c "), QStringLiteral("Whetstone|Stone|75c "),
+                              QStringLiteral("Rivets, Small|Metal|5c ")}));
         QTest::mouseClick(calc.page->TypeBox(0), Qt::LeftButton, {}, QPoint(6, calc.page->TypeBox(0)->height() / 2));
         QCOMPARE(calc.page->FilterCombo()->currentText(), QStringLiteral("Custom"));
         QCOMPARE(calc.Rows().size(), 4);
@@ -199,8 +202,9 @@ private slots:
         // A price list: shown without the type outside the ten, and made the current file.
         calc.Load(kPrices);
         QCOMPARE(calc.prompts.m_messages.size(), 1);
-        QCOMPARE(calc.Rows(), (QStringList{QStringLiteral("Wolf Fang|Drop|2s "), QStringLiteral("Iron Ingot|Metal|1s 200c "),
-                                           QStringLiteral("Wolf Fang|Drop|3s "), QStringLiteral("Bone Dust|Drop|120c ")}));
+        QCOMPARE(calc.Rows(),
+                 (QStringList{QStringLiteral("Wolf Fang|Drop|2s "), QStringLiteral("Iron Ingot|Metal|1s 200c "),
+                              QStringLiteral("Wolf Fang|Drop|3s "), QStringLiteral("Bone Dust|Drop|120c ")}));
         QCOMPARE(calc.page->FileEdit()->text(), kPrices);
         QCOMPARE(calc.repo.CurrentCostFile(), kPrices.toStdString());
 

@@ -131,7 +131,8 @@ struct Calc
                 for (int f = 0; f < craft->child(t)->childCount(); ++f) {
                     QTreeWidgetItem* item = craft->child(t)->child(f);
                     if (!craft->isHidden() && !item->parent()->isHidden() && !item->isHidden())
-                        shown << craft->text(0) + QLatin1Char('/') + item->parent()->text(0) + QLatin1Char('/') + item->text(0);
+                        shown << craft->text(0) + QLatin1Char('/') + item->parent()->text(0) + QLatin1Char('/') +
+                                item->text(0);
                 }
         }
         return shown;
@@ -181,11 +182,17 @@ private slots:
     void controlsCarryNamesAndTabInReadingOrder()
     {
         Calc calc;
-        const QStringList expected = {
-            QStringLiteral("Find formula"), QStringLiteral("?"), QStringLiteral("^"), QStringLiteral("Formulas"),
-            QStringLiteral("Techniques Available"), QStringLiteral("Apply"), QStringLiteral("Remove"),
-            QStringLiteral("Techniques Applied"), QStringLiteral("Description"), QStringLiteral("Requirements"),
-            QStringLiteral("Add Craft Item")};
+        const QStringList expected = {QStringLiteral("Find formula"),
+                                      QStringLiteral("?"),
+                                      QStringLiteral("^"),
+                                      QStringLiteral("Formulas"),
+                                      QStringLiteral("Techniques Available"),
+                                      QStringLiteral("Apply"),
+                                      QStringLiteral("Remove"),
+                                      QStringLiteral("Techniques Applied"),
+                                      QStringLiteral("Description"),
+                                      QStringLiteral("Requirements"),
+                                      QStringLiteral("Add Craft Item")};
         QStringList names;
         QWidget* w = calc.page->FindField();
         for (int i = 0; i < expected.size(); ++i, w = w->nextInFocusChain()) {
@@ -236,10 +243,10 @@ private slots:
         calc.Apply(QStringLiteral("Fine Polish"));
 
         std::ostringstream out, err;
-        const int status = RunCommandLine({"--data-dir", kDataDir.toStdString(), "--profile", "Smith", "formula",
-                                           "--craft", "Smithing", "--formula", "Broadsword", "--tech", "Keen Edge",
-                                           "--tech", "Fine Polish"},
-                                          calc.store, out, err);
+        const int status =
+            RunCommandLine({"--data-dir", kDataDir.toStdString(), "--profile", "Smith", "formula", "--craft",
+                            "Smithing", "--formula", "Broadsword", "--tech", "Keen Edge", "--tech", "Fine Polish"},
+                           calc.store, out, err);
         QCOMPARE(status, 0);
         QStringList printed = QString::fromStdString(out.str()).split(QLatin1Char('\n'));
         printed.removeLast();
@@ -247,8 +254,8 @@ private slots:
         QCOMPARE(printed.size(), 6); // resources, an ingredient, technique components
 
         QTreeWidget* list = calc.page->RequirementList();
-        const QStringList headers = {"Resource", "Efficiency", "Need", "Skill Used", "Min Skill",
-                                     "Opt Skill", "Cur Skill", "Cost", "Total"};
+        const QStringList headers = {"Resource",  "Efficiency", "Need", "Skill Used", "Min Skill",
+                                     "Opt Skill", "Cur Skill",  "Cost", "Total"};
         const int widths[] = {210, 60, 54, 100, 52, 52, 52, 60, 80};
         for (int c = 0; c < 9; ++c) {
             QCOMPARE(list->headerItem()->text(c), headers[c]);
@@ -319,14 +326,17 @@ private slots:
     {
         Calc calc;
         calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
-        QCOMPARE(calc.Offered(), (QStringList{"Edges/Serrated Edge", "Edges/Wide Edge", "General/Armor Dye: Crimson",
-                                              "General/Balanced Grip", "General/Fine Polish", "General/Keen Edge"}));
+        QCOMPARE(calc.Offered(),
+                 (QStringList{"Edges/Serrated Edge", "Edges/Wide Edge", "General/Armor Dye: Crimson",
+                              "General/Balanced Grip", "General/Fine Polish", "General/Keen Edge"}));
         calc.Apply(QStringLiteral("Keen Edge"));
         calc.Apply(QStringLiteral("Fine Polish"));
-        QCOMPARE(calc.Offered(), (QStringList{"General/Armor Dye: Crimson", "General/Balanced Grip", "General/Fine Polish"}));
+        QCOMPARE(calc.Offered(),
+                 (QStringList{"General/Armor Dye: Crimson", "General/Balanced Grip", "General/Fine Polish"}));
         // The technique's skill adjustment raises every resource's levels, its bonus joins the
         // Description.
-        QVERIFY(calc.Requirements().first().startsWith(QStringLiteral("Iron Ingot\t 40%\t16\tWeaponcraft\t110\t210\t150")));
+        QVERIFY(
+            calc.Requirements().first().startsWith(QStringLiteral("Iron Ingot\t 40%\t16\tWeaponcraft\t110\t210\t150")));
         QVERIFY(calc.DescriptionValues().contains(QStringLiteral("+2 Sharpness")));
     }
 
@@ -355,7 +365,8 @@ private slots:
         QCOMPARE(calc.page->FormulaTree()->currentItem(), calc.Formula(QStringLiteral("Armory/Tier 2/Iron Sword")));
         QCOMPARE(calc.Applied(), (QStringList{"Fine Polish", "Armor Dye: Crimson"}));
         QCOMPARE(calc.DescriptionValues().first(), QStringLiteral("Iron Sword"));
-        QVERIFY(calc.Requirements().contains(QStringLiteral("Polishing Paste\t---\t2\t(technique)\t--\t--\t--\t50c \t100c ")));
+        QVERIFY(calc.Requirements().contains(
+            QStringLiteral("Polishing Paste\t---\t2\t(technique)\t--\t--\t--\t50c \t100c ")));
         QVERIFY(calc.AddButton()->isEnabled());
         // The Armory's sword takes one tiered technique and has none: tiered ones are offered.
         QVERIFY(calc.Offered().contains(QStringLiteral("General/Keen Edge")));
@@ -396,7 +407,8 @@ private slots:
         calc.window->Sheet()->setCurrentIndex(3);
         calc.repo.m_settings.m_currentProfile = "Novice";
         calc.window->Sheet()->setCurrentIndex(0);
-        QCOMPARE(calc.Requirements().first(), QStringLiteral("Iron Ingot\tToo Low\t20->10\tWeaponcraft\t100\t200\t40\t1s 200c \t24s "));
+        QCOMPARE(calc.Requirements().first(),
+                 QStringLiteral("Iron Ingot\tToo Low\t20->10\tWeaponcraft\t100\t200\t40\t1s 200c \t24s "));
     }
 
     // Title and description rows span the grid; wrapping measures with the measuring list's
@@ -408,7 +420,8 @@ private slots:
         mono.setPixelSize(12);
         calc.page->MeasuringList()->setFont(mono);
         const QFontMetrics metrics = calc.page->MeasuringList()->fontMetrics();
-        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("x,. i")), metrics.horizontalAdvance(QStringLiteral("xxxxx")));
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("x,. i")),
+                 metrics.horizontalAdvance(QStringLiteral("xxxxx")));
         // A spanning row has 75 + 165 - 30 pixels less the setting: room for 20 characters.
         calc.repo.m_settings.m_scaleDescription = 210 - (metrics.horizontalAdvance(QString(20, QLatin1Char('x'))) + 1);
         calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
@@ -475,7 +488,10 @@ private slots:
                 for (QTreeWidget* tree : {dlg->CraftTree(), dlg->AdventureTree()}) {
                     for (int r = 0; r < tree->topLevelItemCount(); ++r) {
                         QTreeWidgetItem* root = tree->topLevelItem(r);
-                        seen << QStringLiteral("%1 %2 %3").arg(root->text(0)).arg(root->childCount()).arg(root->isExpanded());
+                        seen << QStringLiteral("%1 %2 %3")
+                                    .arg(root->text(0))
+                                    .arg(root->childCount())
+                                    .arg(root->isExpanded());
                         for (QTreeWidgetItemIterator it(root); *it; ++it)
                             if ((*it)->checkState(0) != Qt::Unchecked)
                                 seen << QStringLiteral("checked ") + (*it)->text(0);
@@ -489,9 +505,10 @@ private slots:
                 QTest::mouseClick(dlg->findChild<QPushButton*>(closeWith), Qt::LeftButton);
             });
             QTest::mouseClick(open, Qt::LeftButton);
-            QCOMPARE(seen, (QStringList{"Select Formulas To Filter", "Craft Skills 36 1", "Class Filters 30 1",
-                                        "Biped Adventure Skills 17 1", "Dragon Adventure Skills 6 1", "Defense 27 1",
-                                        "Armorcraft", "Woodworking", "Primal Vengence"}));
+            QCOMPARE(seen,
+                     (QStringList{"Select Formulas To Filter", "Craft Skills 36 1", "Class Filters 30 1",
+                                  "Biped Adventure Skills 17 1", "Dragon Adventure Skills 6 1", "Defense 27 1",
+                                  "Armorcraft", "Woodworking", "Primal Vengence"}));
         }
         QCOMPARE(calc.Applied(), QStringList{"Keen Edge"});
         QCOMPARE(calc.Requirements(), requirements);
@@ -513,14 +530,15 @@ private slots:
         QCOMPARE(find->placeholderText(), QStringLiteral("Find formula"));
         find->setFocus();
         QTest::keyClicks(find, QStringLiteral("SWO"));
-        QCOMPARE(calc.ShownFormulas(), (QStringList{"Armory/Tier 2/Iron Sword", "Smithing/Tier 1/Iron Sword",
-                                                    "Smithing/Tier 2/Broadsword"}));
+        QCOMPARE(calc.ShownFormulas(),
+                 (QStringList{"Armory/Tier 2/Iron Sword", "Smithing/Tier 1/Iron Sword", "Smithing/Tier 2/Broadsword"}));
         QVERIFY(calc.Formula(QStringLiteral("Subcomponents"))->isHidden());
         QVERIFY(calc.Formula(QStringLiteral("Smithing/Tier 2"))->isExpanded());
         QTest::keyClick(find, Qt::Key_Backspace);
         QTest::keyClick(find, Qt::Key_Backspace);
-        QCOMPARE(calc.ShownFormulas(), (QStringList{"Armory/Tier 2/Iron Sword", "Smithing/Tier 1/Iron Sword",
-                                                    "Smithing/Tier 2/Broadsword", "Smithing/Tier 3/Steel Helm"}));
+        QCOMPARE(calc.ShownFormulas(),
+                 (QStringList{"Armory/Tier 2/Iron Sword", "Smithing/Tier 1/Iron Sword", "Smithing/Tier 2/Broadsword",
+                              "Smithing/Tier 3/Steel Helm"}));
         QTest::keyClicks(find, QStringLiteral("t"));
         QCOMPARE(calc.ShownFormulas(), QStringList{"Smithing/Tier 3/Steel Helm"});
         QVERIFY(calc.Formula(QStringLiteral("Armory"))->isHidden());

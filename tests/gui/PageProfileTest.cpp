@@ -121,10 +121,11 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("costing"); // "s c" of the charge and tiers 1 and 6, then the markup
-        QTest::newRow("known") << "Master.xml" << "Master.xml" << QStringList{"Metalworking 200"}
+        QTest::newRow("known") << "Master.xml"
+                               << "Master.xml" << QStringList{"Metalworking 200"}
                                << QStringList{"9 0", "0 0", "0 0", "30"};
-        QTest::newRow("unknown") << "Optimum.xml" << "Apprentice.xml"
-                                 << QStringList{"Metalworking 50", "Mining 20", "Metalworking 999"}
+        QTest::newRow("unknown") << "Optimum.xml"
+                                 << "Apprentice.xml" << QStringList{"Metalworking 50", "Mining 20", "Metalworking 999"}
                                  << QStringList{"5 10", "0 100", "3 0", "5"};
     }
     void firstShowSelectsTheCurrentProfile()
@@ -141,10 +142,11 @@ private slots:
         QCOMPARE(p.page->ProfileCombo()->currentText(), current);
         QCOMPARE(p.GridRows(), rows);
 
-        const QStringList shown{p.Edit(QStringLiteral("silverEdit0"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit0"))->text(),
-                                p.Edit(QStringLiteral("silverEdit1"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit1"))->text(),
-                                p.Edit(QStringLiteral("silverEdit6"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit6"))->text(),
-                                p.Edit(QStringLiteral("markupEdit"))->text()};
+        const QStringList shown{
+            p.Edit(QStringLiteral("silverEdit0"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit0"))->text(),
+            p.Edit(QStringLiteral("silverEdit1"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit1"))->text(),
+            p.Edit(QStringLiteral("silverEdit6"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit6"))->text(),
+            p.Edit(QStringLiteral("markupEdit"))->text()};
         QCOMPARE(shown, costing);
 
         // The first skill is selected and shown below the grid; rows are banded.
@@ -203,10 +205,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<int>("level");
-        QTest::newRow("level") << 2 << "35" << "35" << 35;
-        QTest::newRow("empty") << 2 << "" << "" << 0;
-        QTest::newRow("duplicate name") << 3 << "75" << "75" << 75;
-        QTest::newRow("letters refused") << 2 << "4x2" << "42" << 42;
+        QTest::newRow("level") << 2 << "35"
+                               << "35" << 35;
+        QTest::newRow("empty") << 2 << ""
+                               << "" << 0;
+        QTest::newRow("duplicate name") << 3 << "75"
+                                        << "75" << 75;
+        QTest::newRow("letters refused") << 2 << "4x2"
+                                         << "42" << 42;
     }
     void skillSetWritesTheCellAndTheFirstSkillOfItsName()
     {
@@ -217,7 +223,8 @@ private slots:
         Page p("Apprentice.xml");
         p.Show();
         CGridWidget& grid = *p.page->Grid();
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row - 1, 0)).center());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(row - 1, 0)).center());
         QCOMPARE(p.Get<QLabel>(QStringLiteral("skillLabel"))->text(), grid.TextMatrix(row, 0));
         QCOMPARE(p.Edit(QStringLiteral("levelEdit"))->text(), grid.TextMatrix(row, 1));
 

@@ -107,12 +107,15 @@ struct Calc
     QByteArray GridsAsCsv() const
     {
         std::string out = "Item, Base Cost, Total Cost" + std::string(kLineEnd) + std::string(kLineEnd);
-        const auto field = [](const CGridWidget* grid, int r, int c) { return CsvField(grid->TextMatrix(r, c).toStdString()); };
+        const auto field = [](const CGridWidget* grid, int r, int c) {
+            return CsvField(grid->TextMatrix(r, c).toStdString());
+        };
         const CGridWidget* products = page->ProductsGrid();
         for (int r = 1; r < products->Rows(); ++r)
-            out += field(products, r, 0) + ", " + field(products, r, 3) + ", " + field(products, r, 4) + std::string(kLineEnd);
+            out += field(products, r, 0) + ", " + field(products, r, 3) + ", " + field(products, r, 4) +
+                std::string(kLineEnd);
         out += std::string(kLineEnd) + std::string(kLineEnd) + "Resource, Quantity, Efficiency, Unit Cost, Total Cost" +
-               std::string(kLineEnd) + std::string(kLineEnd);
+            std::string(kLineEnd) + std::string(kLineEnd);
         const CGridWidget* resources = page->ResourcesGrid();
         for (int r = 1; r < resources->Rows(); ++r) {
             for (int c = 0; c < 5; ++c)
@@ -137,7 +140,8 @@ QByteArray ReportCommand(const QStringList& args)
     QProcess process;
     process.start(qEnvironmentVariable("VELDRAS_CALC"),
                   QStringList{QStringLiteral("--data-dir"), kDataDir, QStringLiteral("--profile"),
-                              QString::fromLatin1(kProfile)} + args);
+                              QString::fromLatin1(kProfile)} +
+                      args);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         qWarning() << process.readAllStandardError();
     return process.readAllStandardOutput();
@@ -179,9 +183,9 @@ private slots:
 
     void gridsShowWhatTheReportCommandWrites_data()
     {
-        QTest::addColumn<QString>("types");    // empty: all
+        QTest::addColumn<QString>("types");     // empty: all
         QTest::addColumn<QStringList>("flags"); // captions of the "Fixed Prices" boxes to tick
-        QTest::addColumn<bool>("market");      // the second price list loaded
+        QTest::addColumn<bool>("market");       // the second price list loaded
         QTest::newRow("all types, no fixed prices") << QString() << QStringList() << false;
         QTest::newRow("metal and drops, every fixed price, other prices")
             << QStringLiteral("Metal,Drop")
@@ -209,14 +213,15 @@ private slots:
         if (!types.isEmpty()) {
             args << QStringLiteral("--types") << types;
             for (int i = 0; i < 10; ++i)
-                if (calc.page->TypeBox(i)->isChecked() != types.split(QLatin1Char(',')).contains(QString::fromLatin1(kComponentTypes[size_t(i)].data())))
+                if (calc.page->TypeBox(i)->isChecked() !=
+                    types.split(QLatin1Char(',')).contains(QString::fromLatin1(kComponentTypes[size_t(i)].data())))
                     Calc::ClickButton(calc.page->TypeBox(i));
         }
         for (const QString& flag : flags) {
             calc.Click(flag);
-            args << (flag.contains(QLatin1String("Charge")) ? QStringLiteral("--charge")
-                     : flag.contains(QLatin1String("Item")) ? QStringLiteral("--per-item")
-                                                             : QStringLiteral("--markup"));
+            args << (flag.contains(QLatin1String("Charge"))     ? QStringLiteral("--charge")
+                         : flag.contains(QLatin1String("Item")) ? QStringLiteral("--per-item")
+                                                                : QStringLiteral("--markup"));
         }
 
         const QByteArray csv = ReportCommand(args + QStringList{QStringLiteral("--format"), QStringLiteral("csv")});
@@ -282,7 +287,8 @@ private slots:
         QTest::newRow("No Filter") << QStringLiteral("No Filter") << QStringLiteral("1111111111");
         QTest::newRow("Drops Only") << QStringLiteral("Drops Only") << QStringLiteral("1000000000");
         QTest::newRow("Miner Abilities Only") << QStringLiteral("Miner Abilities Only") << QStringLiteral("0000101100");
-        QTest::newRow("Gatherer Abilities Only") << QStringLiteral("Gatherer Abilities Only") << QStringLiteral("0011010010");
+        QTest::newRow("Gatherer Abilities Only")
+            << QStringLiteral("Gatherer Abilities Only") << QStringLiteral("0011010010");
     }
 
     void filterPresetsSetTheTypeBoxes()
@@ -300,7 +306,8 @@ private slots:
         QCOMPARE(boxes, checked);
         // The report follows: iron ingots (Metal) are priced only when metal is checked.
         const bool metal = checked[6] == QLatin1Char('1');
-        QCOMPARE(calc.page->ResourcesGrid()->TextMatrix(1, 3), metal ? QStringLiteral("1s 200c ") : QStringLiteral("-"));
+        QCOMPARE(calc.page->ResourcesGrid()->TextMatrix(1, 3),
+                 metal ? QStringLiteral("1s 200c ") : QStringLiteral("-"));
     }
 
     void typeBoxesSwitchToCustomAndCustomChangesNothing()

@@ -1,5 +1,5 @@
-#include "common/ui/GridWidget.h"
 #include "profile/ui/PageSkill.h"
+#include "common/ui/GridWidget.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -38,7 +38,8 @@ private slots:
             QCOMPARE(cells.join(QLatin1Char('|')), QString::fromLatin1(r.cells));
         }
 
-        const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter};
+        const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter,
+                                            Qt::AlignHCenter};
         const int twips[] = {2500, 1000, 1000, 1000, 1000};
         for (int c = 0; c < 5; ++c) {
             QCOMPARE(grid.ColAlignment(c), alignments[c]);

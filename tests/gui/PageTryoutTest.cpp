@@ -109,8 +109,8 @@ QPoint FirstOpaquePixel(const QImage& image)
 // Centred to the pixel: the margins on either side differ by one at most.
 bool IsCentred(const QRect& inner, const QRect& outer)
 {
-    return std::abs((inner.left() - outer.left()) - (outer.right() - inner.right())) <= 1
-        && std::abs((inner.top() - outer.top()) - (outer.bottom() - inner.bottom())) <= 1;
+    return std::abs((inner.left() - outer.left()) - (outer.right() - inner.right())) <= 1 &&
+        std::abs((inner.top() - outer.top()) - (outer.bottom() - inner.bottom())) <= 1;
 }
 
 } // namespace
@@ -144,7 +144,8 @@ private slots:
         for (size_t i = 0; i < table.size(); ++i) {
             CTryoutSlotWidget* slot = p.page->Slot(static_cast<int>(i));
             QCOMPARE(slot->accessibleName(), QString::fromLatin1(table[i].m_name.data(), table[i].m_name.size()));
-            QCOMPARE(slot->geometry(), DialogRect(table[i].m_left, table[i].m_top, table[i].m_width, table[i].m_height));
+            QCOMPARE(slot->geometry(),
+                     DialogRect(table[i].m_left, table[i].m_top, table[i].m_width, table[i].m_height));
             QVERIFY2(!QPixmap(QStringLiteral(":/tryout/slot-%1.png").arg(table[i].m_bitmapId)).isNull(),
                      table[i].m_name.data());
         }
@@ -244,12 +245,13 @@ private slots:
         QCOMPARE(mode->currentText(), QStringLiteral("Include Adv Attribute Bonuses"));
         const QStringList totals = p.Totals();
         // Alchemy: 4 from the ring, 500 x 30% x 0.001 from Power, 10 x 60% x 0.001 from Focus.
-        QCOMPARE(totals.mid(0, 8), (QStringList{"Power 500.0", "Alchemy 19.6", "Socketing Slot 1.0", "Focus 10.0",
-                                                "Carpentry 5.1", "Cooking 20.0", "Enchanting 15.7",
-                                                "Essence Harvesting 30.3"}));
+        QCOMPARE(totals.mid(0, 8),
+                 (QStringList{"Power 500.0", "Alchemy 19.6", "Socketing Slot 1.0", "Focus 10.0", "Carpentry 5.1",
+                              "Cooking 20.0", "Enchanting 15.7", "Essence Harvesting 30.3"}));
         QVERIFY(totals.contains(QStringLiteral("Essance Shaping 30.3")));
         for (const QString& row : totals)
-            QVERIFY2(!row.startsWith(QStringLiteral("Scalecraft")) && !row.startsWith(QStringLiteral("Essence Shaping")),
+            QVERIFY2(!row.startsWith(QStringLiteral("Scalecraft")) &&
+                         !row.startsWith(QStringLiteral("Essence Shaping")),
                      qPrintable(row));
 
         mode->setCurrentIndex(0);

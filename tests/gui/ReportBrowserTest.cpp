@@ -118,21 +118,22 @@ private slots:
 
         QTemporaryDir profile;
         QProcess chromium;
-        chromium.start(FindChromium(), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                                        QStringLiteral("--disable-gpu"),
-                                        QStringLiteral("--user-data-dir=") + profile.path(),
-                                        QStringLiteral("--dump-dom"), opened.front().toString()});
+        chromium.start(FindChromium(),
+                       {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                        QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--dump-dom"),
+                        opened.front().toString()});
         QVERIFY(chromium.waitForFinished(180000));
         const QString dom = QString::fromUtf8(chromium.readAllStandardOutput());
         const QList<QStringList> tables = Tables(dom);
         QCOMPARE(tables.size(), 2);
 
         const QString oddName = QString::fromLatin1(kOddName);
-        QCOMPARE(tables[0], (QStringList{QStringLiteral("Craft Item|Qty|Techniques|Base Cost|Total Cost"),
-                                         QStringLiteral("Iron Sword|2|Keen Edge\nFine Polish|18s 475c |36s 950c "),
-                                         QStringLiteral("Steel Helm|1|Riveted Brim|12s 880c |12s 880c "),
-                                         QStringLiteral("Ember Scroll|3||40c |120c "),
-                                         QStringLiteral("Scroll of ") + oddName + QStringLiteral("|1||40c |40c ")}));
+        QCOMPARE(tables[0],
+                 (QStringList{QStringLiteral("Craft Item|Qty|Techniques|Base Cost|Total Cost"),
+                              QStringLiteral("Iron Sword|2|Keen Edge\nFine Polish|18s 475c |36s 950c "),
+                              QStringLiteral("Steel Helm|1|Riveted Brim|12s 880c |12s 880c "),
+                              QStringLiteral("Ember Scroll|3||40c |120c "),
+                              QStringLiteral("Scroll of ") + oddName + QStringLiteral("|1||40c |40c ")}));
 
         // The components table holds the resources grid row for row.
         const CGridWidget* resources = page->ResourcesGrid();
