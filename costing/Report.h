@@ -89,6 +89,9 @@ struct CReportModel
     // The text under "Total Cost": the products total, plus the crafting charge when the
     // charge flag is set.
     std::string m_totalShown;
+    // True when m_totalShown holds the crafting charge, so that it differs from the products'
+    // total row and the exports write it at their end.
+    bool m_chargeAdded = false;
 };
 
 // Rebuilds the report of `order` from scratch, at the current profile's levels and costing

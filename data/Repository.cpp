@@ -211,7 +211,7 @@ void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, App
 void ScanProfileDirectory(CRepository& repo, const std::string& dir)
 {
     for (const CDirEntry& e : ListDirectory(dir)) {
-        if (!HasXmlInName(e.m_name))
+        if (!IsProfileFileName(e.m_name))
             continue;
         CProfile profile;
         if (ReadProfileFile(e.m_path, profile))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -22,6 +23,9 @@ public:
                                     const QString& defaultSuffix) = 0;
     // A message box with an OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // A question answered with one of `buttons`: the index of the button chosen. The last
+    // button is the one Escape and the close box choose.
+    virtual int Choose(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
 };
 
 // The platform's file dialogs and message boxes.
@@ -33,6 +37,7 @@ public:
     QString GetSaveFileName(QWidget* parent, const QString& dir, const QString& filter,
                             const QString& defaultSuffix) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    int Choose(QWidget* parent, const QString& text, const QStringList& buttons) override;
 };
 
 // The filter of the order, price list and profile file dialogs.
