@@ -56,8 +56,9 @@ void CsvRow(std::string& out, std::initializer_list<std::string_view> fields)
         if (!first)
             out += ", ";
         first = false;
-        const std::string text = DataTextToUtf8(f);
-        out += CsvField(RunsAsFormula(text) ? "'" + text : text);
+        std::string decoded;
+        const std::string_view text = IsValidUtf8(f) ? f : (decoded = DataTextToUtf8(f));
+        out += RunsAsFormula(text) ? CsvField("'" + std::string(text)) : CsvField(text);
     }
     out += kLineEnd;
 }
@@ -65,7 +66,7 @@ void CsvRow(std::string& out, std::initializer_list<std::string_view> fields)
 // A cell's text for the page: decoded as the windows show it, as UTF-8, with markup escaped.
 std::string HtmlCell(std::string_view cell)
 {
-    return HtmlEscape(DataTextToUtf8(cell));
+    return IsValidUtf8(cell) ? HtmlEscape(cell) : HtmlEscape(DataTextToUtf8(cell));
 }
 
 void HtmlRow(std::string& out, bool odd, std::initializer_list<std::string_view> escapedCells)

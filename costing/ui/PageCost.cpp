@@ -313,7 +313,8 @@ void CPageCost::OnSaveAs()
     std::vector<CComponentPrice> entries;
     entries.reserve(rows.size());
     for (size_t index : rows)
-        entries.push_back(all[index]);
+        if (index < all.size())
+            entries.push_back(all[index]);
     std::string reason;
     if (!SavePriceList(ToPath(path), entries, &reason))
         m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
