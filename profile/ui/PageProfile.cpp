@@ -311,6 +311,8 @@ void CPageProfile::OnSaveAs()
         m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
         return;
     }
+    // What was set on the current profile is in a file now.
+    repo.m_profiles.MarkSaved(current);
     if (profile.m_name == current)
         return;
     // Saved over another profile, it replaces that profile; under a new name it joins the
@@ -321,4 +323,5 @@ void CPageProfile::OnSaveAs()
         m_profileCombo->addItem(title, QByteArray::fromStdString(profile.m_name));
         m_profileCombo->setCurrentIndex(selected);
     }
+    repo.m_profiles.MarkSaved(profile.m_name);
 }

@@ -306,7 +306,7 @@ private slots:
         calc.prompts.m_choices << 0;
         calc.prompts.m_paths << drops;
         calc.Click(QStringLiteral("Save As..."));
-        QCOMPARE(calc.prompts.m_questions, QStringList{question});
+        QCOMPARE(calc.prompts.m_choiceQuestions, QStringList{question});
         QVERIFY(calc.prompts.m_dialogs.last().m_save);
         QCOMPARE(calc.prompts.m_dialogs.last().m_suffix, QStringLiteral("xml"));
         const std::vector<CComponentPrice> expected = {{"Wolf Fang", "Drop", CMoney::FromText("2s")},
@@ -335,7 +335,7 @@ private slots:
         calc.ChooseFilter(QStringLiteral("No Filter"));
         calc.prompts.m_paths << noFilter;
         calc.Click(QStringLiteral("Save As..."));
-        QCOMPARE(calc.prompts.m_questions.size(), 3);
+        QCOMPARE(calc.prompts.m_choiceQuestions.size(), 3);
         QVERIFY(ReadPriceList(noFilter) == whole);
         QVERIFY(calc.prompts.m_messages.isEmpty());
 

@@ -5,9 +5,10 @@
 #include <QStringList>
 
 // Answers the windows' questions from a script: file dialogs return the queued paths (empty
-// when the queue is empty, as a cancelled dialog does), questions the queued button indexes
-// (the last button, as Escape does, when the queue is empty), and message boxes and
-// questions are recorded.
+// when the queue is empty, as a cancelled dialog does), message boxes are recorded, the
+// question about unsaved changes is recorded and answered from its own queue, and other
+// questions are recorded and answered with the queued button indexes (the last button, as
+// Escape does, when the queue is empty).
 class CScriptedPrompts : public IUserPrompts
 {
 public:
@@ -32,14 +33,22 @@ public:
     void ShowMessage(QWidget*, const QString& text) override { m_messages << text; }
     int Choose(QWidget*, const QString& text, const QStringList& buttons) override
     {
-        m_questions << text + QLatin1Char(' ') + buttons.join(QLatin1Char('/'));
+        m_choiceQuestions << text + QLatin1Char(' ') + buttons.join(QLatin1Char('/'));
         return m_choices.isEmpty() ? static_cast<int>(buttons.size()) - 1 : m_choices.takeFirst();
+    }
+    // The queued answer; "Cancel", as Escape gives, when the queue is empty.
+    EUnsavedAnswer AskSaveChanges(QWidget*, const QString& text) override
+    {
+        m_questions << text;
+        return m_unsavedAnswers.isEmpty() ? EUnsavedAnswer::Cancel : m_unsavedAnswers.takeFirst();
     }
 
     QStringList m_paths;
     QStringList m_messages;
-    // Each question as "TEXT BUTTON/BUTTON/...".
     QStringList m_questions;
+    QList<EUnsavedAnswer> m_unsavedAnswers;
+    // Each question put with buttons, as "TEXT BUTTON/BUTTON/...".
+    QStringList m_choiceQuestions;
     QList<int> m_choices;
     QList<Dialog> m_dialogs;
 };
