@@ -25,6 +25,10 @@ struct CReportRow
 {
     EReportRowKind m_kind = EReportRowKind::Product;
     std::array<std::string, 5> m_cells;
+    // With an inventory, resource and ingredient rows also say how many are owned and how many
+    // are still to get; column 4 is then the cost of what is still to get.
+    std::string m_owned;
+    std::string m_toGet;
     bool operator==(const CReportRow&) const = default;
 };
 
@@ -77,9 +81,14 @@ inline CTypeFilter AllTypes()
     return all;
 }
 
+class CInventory;
+
 struct CReportOptions
 {
     CTypeFilter m_types = AllTypes();
+    // The owned materials to take off what is still to get; null leaves the report as it is
+    // without an inventory. Must outlive the rebuild.
+    const CInventory* m_inventory = nullptr;
 };
 
 struct CReportModel
@@ -89,6 +98,10 @@ struct CReportModel
     // The text under "Total Cost": the products total, plus the crafting charge when the
     // charge flag is set.
     std::string m_totalShown;
+    // Whether the resources carry owned quantities, and then the resources' total after the
+    // owned materials came off ("Still To Buy").
+    bool m_usesInventory = false;
+    std::string m_stillToBuy;
 };
 
 // Rebuilds the report of `order` from scratch, at the current profile's levels and costing
