@@ -27,8 +27,8 @@ struct CReportRow
     std::array<std::string, 5> m_cells;
     // With an inventory, resource and ingredient rows also say how many are owned and how many
     // are still to get; column 4 is then the cost of what is still to get.
-    std::string m_owned;
-    std::string m_toGet;
+    std::string m_owned = {};
+    std::string m_toGet = {};
     bool operator==(const CReportRow&) const = default;
 };
 
@@ -60,6 +60,9 @@ inline constexpr std::array<int, 5> kProductsWidths = {5000, 500, 0, 1300, 1550}
 inline constexpr std::array<std::string_view, 5> kResourcesHeaders = {"Resources Required", "Qty", "Efficiency",
                                                                       "Unit Cost", "Total Cost"};
 inline constexpr std::array<int, 5> kResourcesWidths = {4000, 800, 800, 1200, 1575};
+// The resources' headers of the exports and the table output when owned materials are used.
+inline constexpr std::array<std::string_view, 7> kOwnedResourcesHeaders = {
+    "Resource", "Quantity", "Owned", "To Get", "Efficiency", "Unit Cost", "Total Cost"};
 
 // Captions of the type check boxes, in the order of kComponentTypes.
 inline constexpr std::array<std::string_view, 10> kComponentTypeCaptions = {

@@ -1,6 +1,7 @@
 #include "CalcFixture.h"
 #include "TestUtil.h"
 
+#include "costing/Export.h"
 #include "costing/Report.h"
 #include "data/Inventory.h"
 #include "order/Order.h"
@@ -75,6 +76,10 @@ TEST(Inventory, WorkedExample)
                   {"", "", "", "", "92s 500c "},
               }));
     EXPECT_EQ(r.m_stillToBuy, "92s 500c ");
+    // "Copy" lists what is still to get.
+    EXPECT_EQ(ShoppingListLines(r), (std::vector<std::string>{"35 x Steel Ingot", "15 x Iron Bar", "  6 x Iron Ore"}));
+    const CInventory all = Owning({{"Steel Ingot", 45}, {"Iron Bar", 21}});
+    EXPECT_EQ(ShoppingListLines(sword.Report(&all)), std::vector<std::string>{});
     // The products table is what the order is worth, owned or not.
     EXPECT_EQ(r.m_products.m_rows, sword.Report(nullptr).m_products.m_rows);
     EXPECT_EQ(r.m_totalShown, sword.Report(nullptr).m_totalShown);
