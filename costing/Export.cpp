@@ -240,22 +240,13 @@ bool ExportHtml(const std::string& path, const CReportModel& report, std::string
 
 std::vector<std::string> ShoppingListLines(const CReportModel& report)
 {
-    // An ingredient row's name cell is the ingredient's name inside "  -->(" and ")".
-    constexpr std::string_view kIngredientOpen = "  -->(";
     std::vector<std::string> lines;
     lines.reserve(report.m_resources.m_rows.size());
     for (const CReportRow& row : report.m_resources.m_rows) {
-        std::string_view name = row.m_cells[0];
-        std::string line;
-        if (row.m_kind == EReportRowKind::SubResource) {
-            if (name.starts_with(kIngredientOpen))
-                name.remove_prefix(kIngredientOpen.size());
-            if (name.ends_with(')'))
-                name.remove_suffix(1);
-            line = "  ";
-        } else if (row.m_kind != EReportRowKind::Resource) {
+        if (row.m_kind != EReportRowKind::SubResource && row.m_kind != EReportRowKind::Resource)
             continue;
-        }
+        const std::string_view name = OwnedNameOfRow(row);
+        std::string line = row.m_kind == EReportRowKind::SubResource ? "  " : "";
         // With owned materials the list holds only what is still to get.
         const std::string& qty = report.m_usesInventory ? row.m_toGet : row.m_cells[1];
         if (report.m_usesInventory && qty == "0")

@@ -401,6 +401,19 @@ CReportModel CReportBuilder::Finish()
     return std::move(model);
 }
 
+std::string_view OwnedNameOfRow(const CReportRow& row)
+{
+    constexpr std::string_view kIngredientOpen = "  -->(";
+    std::string_view name = row.m_cells[0];
+    if (row.m_kind == EReportRowKind::SubResource) {
+        if (name.starts_with(kIngredientOpen))
+            name.remove_prefix(kIngredientOpen.size());
+        if (name.ends_with(')'))
+            name.remove_suffix(1);
+    }
+    return name;
+}
+
 CReportModel RebuildReport(const COrder& order, const CRepository& repo, const CReportOptions& options)
 {
     CReportBuilder builder(repo, options);

@@ -107,6 +107,10 @@ struct CReportModel
     std::string m_stillToBuy;
 };
 
+// The name under which the owned quantity of a resources row is kept: the resource's name, or
+// for an ingredient row the ingredient's name inside "  -->(" and ")".
+std::string_view OwnedNameOfRow(const CReportRow& row);
+
 // Rebuilds the report of `order` from scratch, at the current profile's levels and costing
 // model and the current price list, with the repository's three "Fixed Prices" flags.
 CReportModel RebuildReport(const COrder& order, const CRepository& repo, const CReportOptions& options);

@@ -27,7 +27,8 @@ public:
     CVersionHistory m_history;
     CPriceList m_priceList;
     CProfileList m_profiles;
-    CInventory m_inventory; // the data directory's "Inventory.xml"
+    CInventory m_inventory;          // the data directory's "Inventory.xml"
+    bool m_inventoryUnsaved = false; // changed in the window, and the last save failed
     bool m_addCharge = false;
     bool m_addCostPerItem = false;
     bool m_addMarkup = false;
