@@ -53,6 +53,8 @@ public slots:
     void OnExport();
     void OnCopy();
     void OnClearOwned();
+    // Saves the owned materials to the data directory; a failure is said and kept as unsaved work.
+    void SaveOwned();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,8 +69,6 @@ private:
     // Sets the owned quantity of the resources row's name from the grid's editor, saves the
     // inventory and rebuilds the report.
     void SetOwned(int row, const QString& text);
-    // Saves the inventory to the data directory; a failure is said and kept as unsaved work.
-    void SaveOwned();
 
     CCalcContext& m_context;
     CReportModel m_report;
