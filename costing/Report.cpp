@@ -235,11 +235,15 @@ struct CReportBuilder::Impl
     // take theirs first, in row order, then the ingredient rows from what is left.
     int64_t TakeOwned(CReportRow& row, std::string_view name, int64_t qty)
     {
-        auto it = m_ownedLeft.find(name);
-        if (it == m_ownedLeft.end())
-            it = m_ownedLeft.emplace(std::string(name), int64_t(m_options.m_inventory->Owned(name))).first;
-        const int64_t owned = std::clamp<int64_t>(std::min(it->second, qty), 0, std::numeric_limits<int64_t>::max());
-        it->second -= owned;
+        const ptrdiff_t index = m_options.m_inventory->IndexOf(name);
+        int64_t owned = 0;
+        if (index >= 0) {
+            int64_t& left = m_ownedLeft[static_cast<size_t>(index)];
+            if (left < 0)
+                left = m_options.m_inventory->Entries()[static_cast<size_t>(index)].m_qty;
+            owned = std::clamp<int64_t>(std::min(left, qty), 0, std::numeric_limits<int64_t>::max());
+            left -= owned;
+        }
         row.m_owned = IntToString(owned);
         row.m_toGet = IntToString(qty - owned);
         return qty - owned;
@@ -252,6 +256,8 @@ struct CReportBuilder::Impl
             return;
         m_rendered = true;
         auto& rows = m_model.m_resources.m_rows;
+        if (m_options.m_inventory)
+            m_ownedLeft.assign(m_options.m_inventory->Entries().size(), -1);
         for (size_t i = 0; i < rows.size(); ++i) {
             RowState& state = m_rowState[i];
             if (!state.m_touched)
@@ -338,7 +344,7 @@ struct CReportBuilder::Impl
     int32_t m_markup = 0;
     std::unordered_map<std::string, NameEntry, Hash, std::equal_to<>> m_byName;
     std::vector<RowState> m_rowState;
-    std::unordered_map<std::string, int64_t, Hash, std::equal_to<>> m_ownedLeft;
+    std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
     bool m_rendered = false;
 };
 

@@ -52,6 +52,12 @@ int32_t CInventory::Owned(std::string_view name) const
     return it == m_index.end() ? 0 : m_entries[it->second].m_qty;
 }
 
+ptrdiff_t CInventory::IndexOf(std::string_view name) const
+{
+    auto it = m_index.find(name);
+    return it == m_index.end() ? -1 : static_cast<ptrdiff_t>(it->second);
+}
+
 void CInventory::Add(std::string_view name, int32_t qty)
 {
     if (qty < 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ public:
     bool Empty() const { return m_entries.empty(); }
     // How many of `name` are owned; 0 for a name not listed.
     int32_t Owned(std::string_view name) const;
+    // The index of `name` in Entries(), or -1 when it is not listed.
+    ptrdiff_t IndexOf(std::string_view name) const;
     // Sets how many of `name` are owned; 0 takes the name off the list.
     void Set(std::string_view name, int32_t qty);
     void Add(std::string_view name, int32_t qty);
