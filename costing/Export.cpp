@@ -142,11 +142,22 @@ std::string FormatCsv(const CReportModel& report)
         CsvRow(out, {row.m_cells[0], row.m_cells[3], row.m_cells[4]});
     Line(out, "");
     Line(out, "");
-    Line(out, "Resource, Quantity, Efficiency, Unit Cost, Total Cost");
-    Line(out, "");
-    for (const CReportRow& row : report.m_resources.m_rows) {
-        const auto& c = row.m_cells;
-        CsvRow(out, {c[0], c[1], c[2], c[3], c[4]});
+    if (report.m_usesInventory) {
+        Line(out, "Resource, Quantity, Owned, To Get, Efficiency, Unit Cost, Total Cost");
+        Line(out, "");
+        for (const CReportRow& row : report.m_resources.m_rows) {
+            const auto& c = row.m_cells;
+            CsvRow(out, {c[0], c[1], row.m_owned, row.m_toGet, c[2], c[3], c[4]});
+        }
+        Line(out, "");
+        CsvRow(out, {"Still To Buy", report.m_stillToBuy});
+    } else {
+        Line(out, "Resource, Quantity, Efficiency, Unit Cost, Total Cost");
+        Line(out, "");
+        for (const CReportRow& row : report.m_resources.m_rows) {
+            const auto& c = row.m_cells;
+            CsvRow(out, {c[0], c[1], c[2], c[3], c[4]});
+        }
     }
     // With the crafting charge the total shown is more than the products' total: it ends the file.
     if (report.m_chargeAdded) {
@@ -240,17 +251,28 @@ std::string FormatHtml(const CReportModel& report)
     Line(out, "<tr>");
     Line(out, "<th class=\"tableHeader\">Component Name</th>");
     Line(out, "<th class=\"tableHeader\">Qty<span align=right><span></th>");
+    if (report.m_usesInventory) {
+        Line(out, "<th class=\"tableHeader\">Owned<span align=right><span></th>");
+        Line(out, "<th class=\"tableHeader\">To Get<span align=right><span></th>");
+    }
     Line(out, "<th class=\"tableHeader\">Efficiency<span align=right><span></th>");
     Line(out, "<th class=\"tableHeader\">Unit Cost<span align=right><span></th>");
     Line(out, "<th class=\"tableHeader\">Total Cost<span align=right><span></th></tr></thead>");
     Line(out, "<tbody>");
     for (const CReportRow& row : report.m_resources.m_rows) {
         const auto& c = row.m_cells;
-        HtmlRow(out, odd, {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(c[2]), HtmlCell(c[3]), HtmlCell(c[4])});
+        if (report.m_usesInventory)
+            HtmlRow(out, odd,
+                    {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(row.m_owned), HtmlCell(row.m_toGet), HtmlCell(c[2]),
+                     HtmlCell(c[3]), HtmlCell(c[4])});
+        else
+            HtmlRow(out, odd, {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(c[2]), HtmlCell(c[3]), HtmlCell(c[4])});
         odd = !odd;
     }
     Line(out, "</tbody></table width=\"100%\">");
     Line(out, "</table>");
+    if (report.m_usesInventory)
+        Line(out, "<H3>Still To Buy: " + HtmlCell(report.m_stillToBuy) + "</H3>");
     // With the crafting charge the total shown is more than the products' total: it ends the page.
     if (report.m_chargeAdded) {
         Line(out, "<H3>Total Cost</H3>");
@@ -267,23 +289,18 @@ bool ExportHtml(const std::string& path, const CReportModel& report, std::string
 
 std::vector<std::string> ShoppingListLines(const CReportModel& report)
 {
-    // An ingredient row's name cell is the ingredient's name inside "  -->(" and ")".
-    constexpr std::string_view kIngredientOpen = "  -->(";
     std::vector<std::string> lines;
     lines.reserve(report.m_resources.m_rows.size());
     for (const CReportRow& row : report.m_resources.m_rows) {
-        std::string_view name = row.m_cells[0];
-        std::string line;
-        if (row.m_kind == EReportRowKind::SubResource) {
-            if (name.starts_with(kIngredientOpen))
-                name.remove_prefix(kIngredientOpen.size());
-            if (name.ends_with(')'))
-                name.remove_suffix(1);
-            line = "  ";
-        } else if (row.m_kind != EReportRowKind::Resource) {
+        if (row.m_kind != EReportRowKind::SubResource && row.m_kind != EReportRowKind::Resource)
             continue;
-        }
-        line.append(row.m_cells[1]).append(" x ").append(name);
+        const std::string_view name = OwnedNameOfRow(row);
+        std::string line = row.m_kind == EReportRowKind::SubResource ? "  " : "";
+        // With owned materials the list holds only what is still to get.
+        const std::string& qty = report.m_usesInventory ? row.m_toGet : row.m_cells[1];
+        if (report.m_usesInventory && qty == "0")
+            continue;
+        line.append(qty).append(" x ").append(name);
         lines.push_back(std::move(line));
     }
     return lines;

@@ -297,7 +297,7 @@ void CPageCost::OnSaveAs()
     if (rows.size() < all.size()) {
         const QString question =
             QStringLiteral("Save only the %1 rows shown, or all %2?").arg(rows.size()).arg(all.size());
-        const int choice = m_context.m_prompts.Choose(
+        const int choice = m_context.m_prompts.Ask(
             this, question, {QStringLiteral("Shown Rows"), QStringLiteral("All Rows"), QStringLiteral("Cancel")});
         if (choice == 1) {
             rows.resize(all.size());

@@ -246,6 +246,14 @@ TEST(ExportTest, TheTotalWithTheChargeEndsBothFiles)
     const std::string html = FormatHtml(m);
     const std::string beforeTail = htmlWithout.substr(0, htmlWithout.size() - std::string("</body>\n").size());
     EXPECT_EQ(html, beforeTail + "<H3>Total Cost</H3>\n<p class=\"left\">7s 15c </p>\n</body>\n");
+
+    // With owned materials the total shown still comes last, after "Still To Buy".
+    m.m_usesInventory = true;
+    m.m_stillToBuy = "1s ";
+    EXPECT_TRUE(FormatCsv(m).ends_with("\nStill To Buy, 1s \n\nTotal Cost, 7s 15c \n")) << FormatCsv(m);
+    EXPECT_TRUE(FormatHtml(m).ends_with(
+        "<H3>Still To Buy: 1s </H3>\n<H3>Total Cost</H3>\n<p class=\"left\">7s 15c </p>\n</body>\n"))
+        << FormatHtml(m);
 }
 
 TEST(ExportTest, WritersReplaceTheFileAtomically)

@@ -302,11 +302,12 @@ private slots:
         const QString drops = dir.filePath(QStringLiteral("drops.xml"));
         calc.ChooseFilter(QStringLiteral("Drops Only"));
         calc.SetPrice(2, QString(), QString(), QStringLiteral("1500"));
-        const QString question = QStringLiteral("Save only the 3 rows shown, or all 5? Shown Rows/All Rows/Cancel");
-        calc.prompts.m_choices << 0;
+        const QString question =
+            QStringLiteral("Save only the 3 rows shown, or all 5?: Shown Rows / All Rows / Cancel");
+        calc.prompts.m_answers << 0;
         calc.prompts.m_paths << drops;
         calc.Click(QStringLiteral("Save As..."));
-        QCOMPARE(calc.prompts.m_choiceQuestions, QStringList{question});
+        QCOMPARE(calc.prompts.m_questions, QStringList{question});
         QVERIFY(calc.prompts.m_dialogs.last().m_save);
         QCOMPARE(calc.prompts.m_dialogs.last().m_suffix, QStringLiteral("xml"));
         const std::vector<CComponentPrice> expected = {{"Wolf Fang", "Drop", CMoney::FromText("2s")},
@@ -317,7 +318,7 @@ private slots:
 
         // All rows, the type outside the ten among them, in list order.
         const QString all = dir.filePath(QStringLiteral("all.xml"));
-        calc.prompts.m_choices << 1;
+        calc.prompts.m_answers << 1;
         calc.prompts.m_paths << all;
         calc.Click(QStringLiteral("Save As..."));
         std::vector<CComponentPrice> whole = calc.repo.m_priceList.Entries();
@@ -326,7 +327,7 @@ private slots:
 
         // Cancelled: no file dialog, nothing written.
         const qsizetype dialogs = calc.prompts.m_dialogs.size();
-        calc.prompts.m_choices << 2;
+        calc.prompts.m_answers << 2;
         calc.Click(QStringLiteral("Save As..."));
         QCOMPARE(calc.prompts.m_dialogs.size(), dialogs);
 
@@ -335,7 +336,7 @@ private slots:
         calc.ChooseFilter(QStringLiteral("No Filter"));
         calc.prompts.m_paths << noFilter;
         calc.Click(QStringLiteral("Save As..."));
-        QCOMPARE(calc.prompts.m_choiceQuestions.size(), 3);
+        QCOMPARE(calc.prompts.m_questions.size(), 3);
         QVERIFY(ReadPriceList(noFilter) == whole);
         QVERIFY(calc.prompts.m_messages.isEmpty());
 

@@ -5,10 +5,8 @@
 #include <QStringList>
 
 // Answers the windows' questions from a script: file dialogs return the queued paths (empty
-// when the queue is empty, as a cancelled dialog does), message boxes are recorded, the
-// question about unsaved changes is recorded and answered from its own queue, and other
-// questions are recorded and answered with the queued button indexes (the last button, as
-// Escape does, when the queue is empty).
+// when the queue is empty, as a cancelled dialog does), message boxes are recorded, and the
+// question about unsaved changes is recorded and answered from its own queue.
 class CScriptedPrompts : public IUserPrompts
 {
 public:
@@ -31,10 +29,11 @@ public:
         return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
     }
     void ShowMessage(QWidget*, const QString& text) override { m_messages << text; }
-    int Choose(QWidget*, const QString& text, const QStringList& buttons) override
+    // Questions take the queued answers; without one, the last button (as Escape does).
+    int Ask(QWidget*, const QString& text, const QStringList& buttons) override
     {
-        m_choiceQuestions << text + QLatin1Char(' ') + buttons.join(QLatin1Char('/'));
-        return m_choices.isEmpty() ? static_cast<int>(buttons.size()) - 1 : m_choices.takeFirst();
+        m_questions << text + QStringLiteral(": ") + buttons.join(QStringLiteral(" / "));
+        return m_answers.isEmpty() ? static_cast<int>(buttons.size()) - 1 : m_answers.takeFirst();
     }
     // The queued answer; "Cancel", as Escape gives, when the queue is empty.
     EUnsavedAnswer AskSaveChanges(QWidget*, const QString& text) override
@@ -45,10 +44,9 @@ public:
 
     QStringList m_paths;
     QStringList m_messages;
+    // Each question: "TEXT: BUTTON / BUTTON" for Ask, the text alone for AskSaveChanges.
     QStringList m_questions;
+    QList<int> m_answers;
     QList<EUnsavedAnswer> m_unsavedAnswers;
-    // Each question put with buttons, as "TEXT BUTTON/BUTTON/...".
-    QStringList m_choiceQuestions;
-    QList<int> m_choices;
     QList<Dialog> m_dialogs;
 };
