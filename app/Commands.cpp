@@ -3,6 +3,7 @@
 #include "costing/Export.h"
 #include "costing/Report.h"
 #include "craft/Calculation.h"
+#include "data/Platform.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
 #include "order/Order.h"
@@ -47,7 +48,7 @@ int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository&
 {
     // A data directory that was named must be there; the default one may be missing.
     std::error_code ec;
-    if (!line.m_dataDir.empty() && !std::filesystem::is_directory(line.m_dataDir, ec)) {
+    if (!line.m_dataDir.empty() && !std::filesystem::is_directory(PathFromText(line.m_dataDir), ec)) {
         err << "No data directory " << line.m_dataDir << "\n";
         return 1;
     }
@@ -75,15 +76,13 @@ int RunSummary(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
     CRepository repo;
     if (int status = LoadForCommand(line, store, repo, err))
         return status;
-    out << "crafts: " << repo.Crafts().size() << "\n"
-        << "formulas: " << repo.FormulaCount() << "\n"
-        << "technique groups: " << repo.TechniqueGroups().size() << "\n"
-        << "techniques: " << repo.TechniqueCount() << "\n"
-        << "price list: " << repo.CurrentCostFile() << "\n"
-        << "components: " << repo.m_priceList.Entries().size() << "\n"
-        << "profiles: " << repo.m_profiles.Profiles().size() << "\n"
-        << "history items: " << repo.m_history.m_items.size() << "\n"
-        << "latest version: " << repo.m_history.m_latestVersion << "\n";
+    out << "crafts: " << repo.Crafts().size() << kLineEnd << "formulas: " << repo.FormulaCount() << kLineEnd
+        << "technique groups: " << repo.TechniqueGroups().size() << kLineEnd << "techniques: " << repo.TechniqueCount()
+        << kLineEnd << "price list: " << repo.CurrentCostFile() << kLineEnd
+        << "components: " << repo.m_priceList.Entries().size() << kLineEnd
+        << "profiles: " << repo.m_profiles.Profiles().size() << kLineEnd
+        << "history items: " << repo.m_history.m_items.size() << kLineEnd
+        << "latest version: " << repo.m_history.m_latestVersion << kLineEnd;
     return 0;
 }
 
@@ -207,7 +206,7 @@ int RunFormula(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
             out << *text;
             first = false;
         }
-        out << '\n';
+        out << kLineEnd;
     }
     return 0;
 }
@@ -223,7 +222,7 @@ int RunTechniques(const CCommandLine& line, ISettingsStore& store, std::ostream&
     for (const CCraft& group : repo.TechniqueGroups())
         for (const CTechnique& t : group.m_formulas)
             if (TechniqueFits(t, *f, applied))
-                out << group.m_name << '\t' << t.m_name << '\n';
+                out << group.m_name << '\t' << t.m_name << kLineEnd;
     return 0;
 }
 
@@ -313,13 +312,13 @@ void WriteTable(std::string& out, const std::array<std::string_view, 5>& headers
             }
             first = false;
         }
-        out.append(TrimRight(text)).append("\n");
+        out.append(TrimRight(text)).append(kLineEnd);
     };
     writeRow([&](size_t c) { return headers[c]; });
     size_t ruleWidth = 0;
     for (size_t c : columns)
         ruleWidth += width[c] + (ruleWidth ? 2 : 0);
-    out.append(ruleWidth, '-').append("\n");
+    out.append(ruleWidth, '-').append(kLineEnd);
     for (const CReportRow& row : table.m_rows)
         writeRow([&](size_t c) { return std::string_view(row.m_cells[c]); });
 }
@@ -328,10 +327,10 @@ std::string FormatReportTable(const CReportModel& report)
 {
     std::string out;
     WriteTable(out, kProductsHeaders, kProductsWidths, report.m_products);
-    out += "\n";
+    out += kLineEnd;
     WriteTable(out, kResourcesHeaders, kResourcesWidths, report.m_resources);
-    out += "\n";
-    out.append(TrimRight("Total Cost: " + report.m_totalShown)).append("\n");
+    out += kLineEnd;
+    out.append(TrimRight("Total Cost: " + report.m_totalShown)).append(kLineEnd);
     return out;
 }
 
@@ -500,20 +499,35 @@ std::string ResolveDataDir(const CCommandLine& line)
     if (!line.m_dataDir.empty())
         return line.m_dataDir;
     std::error_code ec;
-    const std::string cwd = std::filesystem::current_path(ec).string();
+    const std::string cwd = PathText(std::filesystem::current_path(ec));
     return JoinPath(ec ? "." : cwd, "Config");
 }
 
 namespace {
 
+// A text of "\n"-ended lines with the platform's line ends, as everything on standard output
+// takes them (it is in binary mode on Windows).
+std::string WithLineEnds(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n')
+            out += kLineEnd;
+        else
+            out += c;
+    }
+    return out;
+}
+
 int RunOne(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     if (line.m_help) {
-        out << UsageText();
+        out << WithLineEnds(UsageText());
         return 0;
     }
     if (line.m_version) {
-        out << "veldras-calc " << ProgramVersion() << "\n";
+        out << "veldras-calc " << ProgramVersion() << kLineEnd;
         return 0;
     }
     auto it = Commands().find(line.m_command);

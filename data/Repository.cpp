@@ -1,13 +1,16 @@
 #include "Repository.h"
 
 #include "CraftFile.h"
+#include "Platform.h"
 #include "TextUtil.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -151,10 +154,10 @@ std::vector<CDirEntry> ListDirectory(const std::string& dir)
 {
     std::vector<CDirEntry> out;
     std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
+    fs::directory_iterator it(PathFromText(dir), ec), end;
     while (!ec && it != end) {
         CDirEntry e;
-        e.m_name = it->path().filename().string();
+        e.m_name = PathText(it->path().filename());
         e.m_path = JoinPath(dir, e.m_name);
         std::error_code typeEc;
         e.m_isDirectory = it->is_directory(typeEc);
@@ -177,11 +180,20 @@ using CDirId = std::pair<uint64_t, uint64_t>; // (device, inode)
 
 bool DirectoryId(const std::string& dir, CDirId& id)
 {
+#ifdef _WIN32
+    // Windows has no inode numbers (st_ino is always 0 there): the volume and the file index.
+    CFileId file;
+    if (!FolderId(dir, file))
+        return false;
+    id = {file.m_volume, file.m_index};
+    return true;
+#else
     struct stat st;
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
     return true;
+#endif
 }
 
 // Walks a directory tree: every subdirectory becomes one craft (or technique group) holding

@@ -10,7 +10,16 @@
 #include <random>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "Platform.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -346,84 +355,278 @@ bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, st
 
 #else // _WIN32
 
-bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error, const CTemporaryNamer&)
+namespace {
+
+// Closes a handle when it goes out of scope.
+struct CHandle
 {
-    return AtomicWriteFile(path, content, error);
+    HANDLE m_h = INVALID_HANDLE_VALUE;
+    explicit CHandle(HANDLE h)
+        : m_h(h)
+    { }
+    ~CHandle() { Close(); }
+    CHandle(const CHandle&) = delete;
+    CHandle& operator=(const CHandle&) = delete;
+    bool Valid() const { return m_h != INVALID_HANDLE_VALUE; }
+    bool Close()
+    {
+        const bool ok = m_h == INVALID_HANDLE_VALUE || ::CloseHandle(m_h);
+        m_h = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+};
+
+void SetSystemError(std::string* error, DWORD code)
+{
+    if (error)
+        *error = SystemMessage(code);
 }
+
+// Writes all of `content`; false with the last error set on failure.
+bool WriteAll(HANDLE h, std::string_view content)
+{
+    const char* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(left, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(h, p, chunk, &written, nullptr))
+            return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        p += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+// Splits a path into its folder and its last name: "C:\\a\\b.xml" gives "C:\\a" and "b.xml",
+// "C:b.xml" gives "C:" and "b.xml", "b.xml" gives "" and "b.xml".
+void SplitPath(const std::wstring& path, std::wstring& dir, std::wstring& leaf)
+{
+    size_t cut = path.size();
+    while (cut > 0 && !IsSeparator(path[cut - 1]) && path[cut - 1] != L':')
+        --cut;
+    leaf = path.substr(cut);
+    dir = path.substr(0, cut);
+    // The separator before the name goes, unless it stands for a root ("\\", "C:\\").
+    if (dir.size() > 1 && IsSeparator(dir.back()) && !(dir.size() == 3 && dir[1] == L':'))
+        dir.pop_back();
+}
+
+// A name of bounded length for the temporary file: a dot, the start of the target's name and a
+// random suffix, so that a target whose own name is near the file system's limit still saves.
+std::string TemporaryName(const std::string& dir, const std::string& leaf, int /*attempt*/)
+{
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // The start of the name, cut at a character's first byte.
+    size_t keep = std::min<size_t>(leaf.size(), 32);
+    while (keep > 0 && keep < leaf.size() && (static_cast<unsigned char>(leaf[keep]) & 0xC0) == 0x80)
+        --keep;
+    std::string name = "." + leaf.substr(0, keep) + ".tmp";
+    uint64_t bits = rng();
+    for (int i = 0; i < 10; ++i, bits /= 62)
+        name += kChars[bits % 62];
+    // "C:" names the drive's current folder; a separator after it would name its root.
+    return dir.empty() || dir.back() == ':' ? dir + name : JoinPath(dir, name);
+}
+
+// Writes over an existing file that cannot be replaced: a device, or a file whose folder takes
+// no new file. A file is cut to the new length only after everything was written.
+bool WriteInPlace(const std::wstring& path, std::string_view content, bool regular, std::string* error)
+{
+    CHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    if (!h.Valid()) {
+        SetSystemError(error, ::GetLastError());
+        return false;
+    }
+    bool ok = WriteAll(h.m_h, content);
+    if (ok && regular)
+        ok = ::SetEndOfFile(h.m_h) && ::FlushFileBuffers(h.m_h);
+    DWORD code = ok ? 0 : ::GetLastError();
+    if (!h.Close() && ok) {
+        ok = false;
+        code = ::GetLastError();
+    }
+    if (!ok)
+        SetSystemError(error, code);
+    return ok;
+}
+
+} // namespace
 
 bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    if (target.filename().empty()) {
-        SetError(error, ENOENT);
+    return AtomicWriteFile(path, content, error, TemporaryName);
+}
+
+bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error,
+                     const CTemporaryNamer& temporaryName)
+{
+    const std::wstring target = WideFromUtf8(path);
+    if (target.empty() || IsSeparator(target.back())) {
+        SetSystemError(error, target.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME);
         return false;
     }
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    const fs::path tmp = target.parent_path() /
-        ("." + target.filename().string().substr(0, 32) + ".tmp" + std::to_string(rng() % 1000000000));
-    std::FILE* f = std::fopen(tmp.string().c_str(), "wbx");
-    if (!f) {
-        SetError(error, errno);
+    // What stands at the target: a folder is refused, a device (NUL, CON, a pipe) is written as
+    // it is, a read-only file is not replaced; a file keeps its attributes.
+    bool exists = false;
+    DWORD attributes = 0;
+    {
+        CHandle h(::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (h.Valid()) {
+            BY_HANDLE_FILE_INFORMATION info;
+            const DWORD type = ::GetFileType(h.m_h);
+            if (type != FILE_TYPE_DISK) {
+                h.Close();
+                return WriteInPlace(target, content, false, error);
+            }
+            if (::GetFileInformationByHandle(h.m_h, &info)) {
+                exists = true;
+                attributes = info.dwFileAttributes;
+            }
+        }
+    }
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetError(error, EISDIR);
         return false;
     }
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = (std::fflush(f) == 0) && ok;
-    int code = ok ? 0 : errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
-        code = ec.value();
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetSystemError(error, ERROR_ACCESS_DENIED);
+        return false;
+    }
+
+    // The temporary file sits beside the target, in the same folder.
+    std::wstring dir, leaf;
+    SplitPath(target, dir, leaf);
+
+    // Created exclusively (CREATE_NEW): a name that is already taken, by a file or by a link
+    // planted there, is never opened. Nobody else may open it while it is written. The
+    // replaced file's hidden, system and archive attributes carry over.
+    const DWORD keptAttributes = exists ? attributes &
+            (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
+                                        : 0;
+    std::wstring tmp;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD code = 0;
+    for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        tmp = WideFromUtf8(temporaryName(Utf8FromWide(dir), Utf8FromWide(leaf), attempt));
+        created = ::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                keptAttributes ? keptAttributes : FILE_ATTRIBUTE_NORMAL, nullptr);
+        code = created == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (created == INVALID_HANDLE_VALUE) {
+        // The folder takes no new file; a target that can be written is written in place.
+        if (exists && code == ERROR_ACCESS_DENIED) {
+            std::string inPlace;
+            if (WriteInPlace(target, content, true, &inPlace))
+                return true;
+        }
+        SetSystemError(error, code);
+        return false;
+    }
+    CHandle file(created);
+    // The data reaches the disk before the name points to it.
+    bool ok = WriteAll(file.m_h, content) && ::FlushFileBuffers(file.m_h);
+    code = ok ? 0 : ::GetLastError();
+    if (!file.Close() && ok) {
+        ok = false;
+        code = ::GetLastError();
+    }
+    if (ok && !::MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ok = false;
+        code = ::GetLastError();
     }
     if (!ok) {
-        fs::remove(tmp, ec);
-        SetError(error, code ? code : EIO);
+        ::DeleteFileW(tmp.c_str());
+        SetSystemError(error, code);
     }
     return ok;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, std::string* error)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    // Others may go on reading, writing, renaming or deleting the file while it is read.
+    CHandle h(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!h.Valid()) {
+        SetSystemError(error, ::GetLastError());
+        return false;
+    }
+    if (::GetFileType(h.m_h) != FILE_TYPE_DISK) {
         SetError(error, "Not a regular file");
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        SetError(error, errno);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(h.m_h, &info)) {
+        SetSystemError(error, ::GetLastError());
         return false;
     }
-    bool ok = true;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        SetError(error, EISDIR);
+        return false;
+    }
+    const uint64_t size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > limit) {
+        SetError(error, EFBIG);
+        return false;
+    }
     try {
         out.clear();
-        char buf[1 << 16];
+        // The size, known to be within the limit, sizes the text; the file may still change
+        // while it is read, so whatever follows is read in chunks up to the limit.
+        out.resize(static_cast<size_t>(size));
+        size_t used = 0;
+        char chunk[1 << 16];
         for (;;) {
-            const size_t n = std::fread(buf, 1, sizeof buf, f);
-            out.append(buf, n);
-            if (out.size() > limit) {
-                ok = false;
-                SetError(error, EFBIG);
+            char* dest = used < out.size() ? out.data() + used : chunk;
+            const size_t room = used < out.size() ? out.size() - used : sizeof chunk;
+            DWORD n = 0;
+            if (!::ReadFile(h.m_h, dest, static_cast<DWORD>(std::min<size_t>(room, 1u << 30)), &n, nullptr)) {
+                const DWORD code = ::GetLastError();
+                out.resize(used);
+                SetSystemError(error, code);
+                return false;
+            }
+            if (n == 0) {
+                out.resize(used);
                 break;
             }
-            if (n < sizeof buf)
-                break;
+            if (dest == chunk) {
+                if (used + n > limit) {
+                    out.clear();
+                    SetError(error, EFBIG);
+                    return false;
+                }
+                out.append(chunk, n);
+            }
+            used += n;
         }
-    } catch (const std::exception&) {
-        ok = false;
-        SetError(error, ENOMEM);
-    }
-    if (ok && std::ferror(f)) {
-        ok = false;
-        SetError(error, EIO);
-    }
-    std::fclose(f);
-    if (!ok)
+    } catch (const std::bad_alloc&) {
         out.clear();
-    return ok;
+        out.shrink_to_fit();
+        SetError(error, ENOMEM);
+        return false;
+    } catch (const std::length_error&) {
+        out.clear();
+        SetError(error, ENOMEM);
+        return false;
+    }
+    return true;
 }
 
 #endif

@@ -12,7 +12,9 @@
 #include <memory>
 #include <sstream>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -57,9 +59,12 @@ protected:
         dir.Write("Crafts/S/sub.xml", CraftFile("Subcomponents", {"Rivet", "Shared"}));
         dir.Write("Techs/General/t.xml", TechFile({{"Temper", 1}, {"Polish", 2}}));
         // Windows file systems refuse ":" in a folder name; the tests of group prefixes need one.
+        // There it is not even tried: Wine makes such a folder, which its cleanup cannot remove.
+#ifndef _WIN32
         std::error_code ec;
         std::filesystem::create_directories(dir.Sub("Techs/Armorcraft:Basic"), ec);
         m_colonGroup = !ec && std::filesystem::is_directory(dir.Sub("Techs/Armorcraft:Basic"));
+#endif
         if (m_colonGroup)
             dir.Write("Techs/Armorcraft:Basic/t.xml", TechFile({{"Temper", 3}}));
         dir.Write("Components/a_foreign.xml", Profile("not a list"));
@@ -256,30 +261,56 @@ TEST(Repository, AMissingOrLoopingDataDirectoryLoadsWhatThereIs)
     EXPECT_TRUE(repo.m_profiles.Profiles().empty());
     EXPECT_EQ(repo.m_history.m_latestVersion, "");
 
+#ifdef _WIN32
+    GTEST_SKIP() << "the looping half: symbolic links need an administrator on Windows";
+#else
     CTempDir dir;
     dir.Write("Crafts/Loop/a.xml", CraftFile("Loop", {"X"}));
     std::filesystem::create_directory_symlink(dir.Sub("Crafts"), dir.Sub("Crafts/Loop/back"));
     LoadRepository(repo, store, dir.Path());
     EXPECT_EQ(repo.FormulaCount(), 1u);
+#endif
+}
+
+// Sibling folders are different folders, and nested ones too, whatever the file system gives as
+// their identity; names outside ASCII are read as they are.
+TEST(Repository, SiblingAndNestedFoldersAreEachWalked)
+{
+    CTempDir dir;
+    dir.Write("Crafts/A/a.xml", CraftFile("Alpha", {"One"}));
+    dir.Write("Crafts/B/b.xml", CraftFile("Beta", {"Two"}));
+    dir.Write("Crafts/B/Épées 日本/c.xml", CraftFile("Œuvres 日本", {"Épée"}));
+    dir.Write("Techs/Général/t.xml", TechFile({{"Trempe", 1}}));
+    dir.Write("Techs/日本/t.xml", TechFile({{"Polish", 2}}));
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(CraftNames(repo), (std::vector<std::string>{"Alpha", "Œuvres 日本", "Beta"}));
+    ASSERT_TRUE(repo.FindFormula("Œuvres 日本", "Épée"));
+    ASSERT_EQ(repo.TechniqueGroups().size(), 2u);
+    EXPECT_EQ(repo.TechniqueGroups()[0].m_name, "Général");
+    EXPECT_EQ(repo.TechniqueGroups()[1].m_name, "日本");
+    EXPECT_EQ(repo.TechniqueCount(), 2u);
 }
 
 TEST_F(RepositoryTest, SummaryCountsWhatWasLoaded)
 {
+    SKIP_WITHOUT_COLON_GROUP();
     CMemorySettingsStore store;
     std::ostringstream out, err;
     ASSERT_EQ(RunCommandLine({"--data-dir", dir.Path(), "summary"}, store, out, err), 0) << err.str();
     EXPECT_EQ(out.str(),
-              "crafts: 7\n"
-              "formulas: 9\n"
-              "technique groups: 2\n"
-              "techniques: 3\n"
-              "price list: " +
-                  dir.Sub("Components/b_prices.xml") +
-                  "\n"
-                  "components: 1\n"
-                  "profiles: 2\n"
-                  "history items: 2\n"
-                  "latest version: 1.1\n");
+              WithLineEnds("crafts: 7\n"
+                           "formulas: 9\n"
+                           "technique groups: 2\n"
+                           "techniques: 3\n"
+                           "price list: " +
+                           dir.Sub("Components/b_prices.xml") +
+                           "\n"
+                           "components: 1\n"
+                           "profiles: 2\n"
+                           "history items: 2\n"
+                           "latest version: 1.1\n"));
     EXPECT_TRUE(err.str().empty());
     EXPECT_FALSE(store.m_exists); // headless commands never write the settings
 }
@@ -307,6 +338,10 @@ namespace {
 // Among the groups of the preferred prefix, and among all groups, the first in list order wins.
 TEST(Repository, TechniqueLookupsTakeTheFirstGroupOfThePreferredPrefix)
 {
+#ifdef _WIN32
+    // Not even tried: Wine makes such folders, which its cleanup then cannot remove.
+    GTEST_SKIP() << "Windows file systems refuse \":\" in a folder name";
+#endif
     CTempDir dir;
     dir.Write("Techs/A:One/t.xml", TechFile({{"Temper", 1}}));
     dir.Write("Techs/A:Two/t.xml", TechFile({{"Temper", 2}, {"Only Two", 5}}));
@@ -334,6 +369,9 @@ TEST(Repository, TechniqueLookupsTakeTheFirstGroupOfThePreferredPrefix)
 // among the craft files are skipped (reading either would hang start-up).
 TEST(Repository, EachDirectoryIsWalkedOnceAndOnlyRegularFilesAreRead)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator on Windows, and FIFOs are POSIX";
+#else
     namespace fs = std::filesystem;
     CTempDir dir;
     for (int level = 0; level < 4; ++level) {
@@ -361,6 +399,7 @@ TEST(Repository, EachDirectoryIsWalkedOnceAndOnlyRegularFilesAreRead)
     std::sort(items.begin(), items.end());
     EXPECT_EQ(items, (std::vector<std::string>{"Item 0", "Item 1", "Item 2", "Item 3"}));
     EXPECT_TRUE(repo.m_priceList.Entries().empty());
+#endif
 }
 
 } // namespace

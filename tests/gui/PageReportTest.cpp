@@ -27,7 +27,9 @@
 #include <QtTest>
 
 #include <memory>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -407,8 +409,13 @@ private slots:
     {
         QFETCH(QString, tmp);
         QFETCH(bool, fallback);
+#ifdef _WIN32
+        if (tmp == QLatin1String("read-only"))
+            QSKIP("a folder's permission bits are POSIX; Windows folders take access control lists");
+#else
         if (tmp == QLatin1String("read-only") && geteuid() == 0)
             QSKIP("the superuser writes into read-only folders");
+#endif
         QTemporaryDir home;
         qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
         Calc calc;
