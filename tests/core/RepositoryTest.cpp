@@ -300,7 +300,9 @@ TEST_F(RepositoryTest, SummaryCountsWhatWasLoaded)
     std::ostringstream out, err;
     ASSERT_EQ(RunCommandLine({"--data-dir", dir.Path(), "summary"}, store, out, err), 0) << err.str();
     EXPECT_EQ(out.str(),
-              WithLineEnds("crafts: 7\n"
+              WithLineEnds("data directory: " + dir.Path() +
+                           "\n"
+                           "crafts: 7\n"
                            "formulas: 9\n"
                            "technique groups: 2\n"
                            "techniques: 3\n"
