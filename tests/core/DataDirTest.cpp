@@ -150,6 +150,17 @@ TEST(DataDir, CommandsUseTheUsersFolderButNeverCopy)
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     EXPECT_EQ(ReadFile(p.dir.Sub("out")).rfind("data directory: " + p.current + "/Config\n", 0), 0u);
 }
+#else
+// The user's folder is under %APPDATA%, read from the wide environment: a user name beyond the
+// ANSI code page stays whole.
+TEST(DataDir, UsersFolderIsUnderAppData)
+{
+    const wchar_t* old = ::_wgetenv(L"APPDATA");
+    const std::wstring saved = old ? old : L"";
+    ::_wputenv_s(L"APPDATA", L"C:\\Users\\Anne \u0152 \u65E5\u672C\\AppData\\Roaming");
+    EXPECT_EQ(UserDataDir(), "C:\\Users\\Anne Œ 日本\\AppData\\Roaming\\veldras-calc\\Config");
+    ::_wputenv_s(L"APPDATA", saved.c_str());
+}
 #endif
 
 // One version everywhere: the bundled data's history names the program's own version.
