@@ -41,6 +41,22 @@ void CUserPrompts::ShowMessage(QWidget* parent, const QString& text)
     box.exec();
 }
 
+int CUserPrompts::Ask(QWidget* parent, const QString& text, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Veldras Crafting Calculator"), text, QMessageBox::NoButton,
+                    parent);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons)
+        added << box.addButton(caption, added.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+        box.setEscapeButton(added.back());
+    }
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? static_cast<int>(chosen) : static_cast<int>(added.size()) - 1;
+}
+
 IUserPrompts::EUnsavedAnswer CUserPrompts::AskSaveChanges(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Veldras Crafting Calculator"), text, QMessageBox::NoButton,
