@@ -10,6 +10,11 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line);
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // A save beyond the file size limit (ulimit -f) fails with "File too large" and is reported
+    // like any failed save, instead of ending the program and losing the unsaved order.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     CCommandLine line;
     std::string error;
