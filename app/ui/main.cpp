@@ -28,6 +28,9 @@ int main(int argc, char** argv)
 #ifdef SIGPIPE
         std::signal(SIGPIPE, SIG_IGN);
 #endif
+        // Only the streams write to standard output and error: they need not keep in step with
+        // the C library's, which makes printing millions of lines several times faster.
+        std::ios::sync_with_stdio(false);
         CQtSettingsStore store;
         return RunHeadless(line, store, std::cout, std::cerr);
     }
