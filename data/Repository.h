@@ -21,6 +21,7 @@
 class CRepository
 {
 public:
+    std::string m_dataDir; // the data directory last loaded
     CSettings m_settings;
     CVersionHistory m_history;
     CPriceList m_priceList;
