@@ -205,9 +205,19 @@ bool WriteInPlace(const std::string& path, std::string_view content, std::string
 // An unnamed file in `dir` (Linux's O_TMPFILE): whatever happens to the process while it is
 // written, nothing is left behind, because the file gets a name only once it is complete.
 // -1 with errno set where the system or the file system has no such files.
+// True when an unnamed file can be given a name: through /proc, which any user may use.
+bool CanNameUnnamedFiles()
+{
+    return ::access("/proc/self/fd", F_OK) == 0;
+}
+
 int OpenUnnamedFile(const std::string& dir)
 {
 #ifdef O_TMPFILE
+    if (!CanNameUnnamedFiles()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #else
     (void)dir;
@@ -366,9 +376,9 @@ bool WriteFileInFolder(const std::string& dir, const std::string& leaf, std::str
     }
     std::string tmp;
 #ifdef O_TMPFILE
-    int fd = ::openat(folder.m_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int fd = CanNameUnnamedFiles() ? ::openat(folder.m_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
     const bool unnamed = fd >= 0;
-    if (!unnamed && !UnnamedFilesUnsupported(errno)) {
+    if (!unnamed && CanNameUnnamedFiles() && !UnnamedFilesUnsupported(errno)) {
         SetError(error, errno);
         return false;
     }
