@@ -202,15 +202,15 @@ bool WriteInPlace(const std::string& path, std::string_view content, std::string
     return ok;
 }
 
-// An unnamed file in `dir` (Linux's O_TMPFILE): whatever happens to the process while it is
-// written, nothing is left behind, because the file gets a name only once it is complete.
-// -1 with errno set where the system or the file system has no such files.
 // True when an unnamed file can be given a name: through /proc, which any user may use.
 bool CanNameUnnamedFiles()
 {
     return ::access("/proc/self/fd", F_OK) == 0;
 }
 
+// An unnamed file in `dir` (Linux's O_TMPFILE): whatever happens to the process while it is
+// written, nothing is left behind, because the file gets a name only once it is complete.
+// -1 with errno set where the system or the file system has no such files.
 int OpenUnnamedFile(const std::string& dir)
 {
 #ifdef O_TMPFILE
