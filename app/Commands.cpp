@@ -91,7 +91,7 @@ int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository&
     // window's work.
     std::error_code ec;
     if (!line.m_dataDir.empty() && !std::filesystem::is_directory(line.m_dataDir, ec)) {
-        err << "No data directory " << line.m_dataDir << "\n";
+        err << "No data directory " << Shown(line.m_dataDir) << "\n";
         return 1;
     }
     const CDataDirChoice dataDir = ChooseDataDir(line, UserDataDir());
@@ -123,7 +123,7 @@ int RunSummary(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
     CRepository repo;
     if (int status = LoadForCommand(line, store, repo, err))
         return status;
-    out << "data directory: " << repo.m_dataDir << "\n"
+    out << "data directory: " << Shown(repo.m_dataDir) << "\n"
         << "crafts: " << repo.Crafts().size() << "\n"
         << "formulas: " << repo.FormulaCount() << "\n"
         << "technique groups: " << repo.TechniqueGroups().size() << "\n"
