@@ -291,8 +291,13 @@ TEST(CommandsTest, FileSizeLimitFailsTheSaveWithAMessage)
 // abort. Three million items without closing lines need far more than the limit set here.
 TEST(CommandsTest, OutOfMemoryIsReportedNotAborted)
 {
-    if (std::getenv("ASAN_OPTIONS"))
-        GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+#endif
     CTempDir dir;
     std::string text = "<craft>\n";
     for (int i = 0; i < 3000000; ++i)
