@@ -313,6 +313,8 @@ void ScanProfileDirectory(CRepository& repo, const std::string& dir)
         if (ReadProfileFile(e.m_path, profile))
             repo.m_profiles.AddProfile(profile);
     }
+    // The profiles stand as their files hold them.
+    repo.m_profiles.MarkSaved();
 }
 
 } // namespace
@@ -356,4 +358,10 @@ void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string&
 
     SelectStartupPriceList(repo, componentsDir);
     ScanProfileDirectory(repo, profilesDir);
+    repo.m_inventory.Load(InventoryPath(dataDir));
+}
+
+std::string InventoryPath(const std::string& dataDir)
+{
+    return JoinPath(dataDir, "Inventory.xml");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -22,6 +23,15 @@ public:
                                     const QString& defaultSuffix) = 0;
     // A message box with an OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // A question with one button for each of `buttons`, the first the default; the last is
+    // also the answer of Escape and of the close box. Returns the index of the button chosen.
+    virtual int Ask(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
+
+    // What to do with changes not saved when the window closes.
+    enum class EUnsavedAnswer { Save, Discard, Cancel };
+    // A question with the buttons "Save", "Discard" and "Cancel"; closing the box without a
+    // choice (Escape) is "Cancel".
+    virtual EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) = 0;
 };
 
 // The platform's file dialogs and message boxes.
@@ -33,6 +43,8 @@ public:
     QString GetSaveFileName(QWidget* parent, const QString& dir, const QString& filter,
                             const QString& defaultSuffix) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    int Ask(QWidget* parent, const QString& text, const QStringList& buttons) override;
+    EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
 };
 
 // The filter of the order, price list and profile file dialogs.
