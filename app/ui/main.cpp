@@ -10,6 +10,11 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line);
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // A save beyond the file size limit (ulimit -f) fails with "File too large" and is reported
+    // like any failed save, instead of ending the program and losing the unsaved order.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     CCommandLine line;
     std::string error;
@@ -23,6 +28,9 @@ int main(int argc, char** argv)
 #ifdef SIGPIPE
         std::signal(SIGPIPE, SIG_IGN);
 #endif
+        // Only the streams write to standard output and error: they need not keep in step with
+        // the C library's, which makes printing millions of lines several times faster.
+        std::ios::sync_with_stdio(false);
         CQtSettingsStore store;
         return RunHeadless(line, store, std::cout, std::cerr);
     }
