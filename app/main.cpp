@@ -13,12 +13,18 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line);
 #include "data/Settings.h"
 #endif
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // A save beyond the file size limit (ulimit -f) fails with "File too large" and is reported
+    // like any failed save, instead of ending the program and losing the unsaved order.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 #if defined(_WIN32) && defined(VELDRAS_WITH_WINDOW)
     // The window's program is built without a console, so that none opens beside the window;
     // a command typed in a console still prints there.
@@ -34,6 +40,9 @@ int main(int argc, char** argv)
     if (line.m_help || line.m_version || !line.m_command.empty()) {
         // Headless: no display is needed, and the settings are read but never written.
         PrepareCommandOutput();
+        // Only the streams write to standard output and error: they need not keep in step with
+        // the C library's, which makes printing millions of lines several times faster.
+        std::ios::sync_with_stdio(false);
 #ifdef VELDRAS_WITH_WINDOW
         CQtSettingsStore store;
 #elif defined(_WIN32)

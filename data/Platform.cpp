@@ -65,22 +65,30 @@ std::string PathText(const std::filesystem::path& path)
     return Utf8FromWide(path.native());
 }
 
-bool FolderId(const std::string& path, CFileId& id)
+bool FileIdentity(const std::string& path, CFileId& id, bool* isFolder)
 {
-    // A folder opens only with backup semantics; no access right is needed to read its identity.
+    // A folder opens only with backup semantics; no access right is needed to read the identity.
     const HANDLE h =
         ::CreateFileW(WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
-    const bool ok = ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    const bool ok = ::GetFileInformationByHandle(h, &info);
     ::CloseHandle(h);
     if (!ok)
         return false;
     id.m_volume = info.dwVolumeSerialNumber;
     id.m_index = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    if (isFolder)
+        *isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return true;
+}
+
+bool FolderId(const std::string& path, CFileId& id)
+{
+    bool folder = false;
+    return FileIdentity(path, id, &folder) && folder;
 }
 
 #else

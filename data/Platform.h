@@ -24,8 +24,10 @@ struct CFileId
     uint64_t m_index = 0;
     auto operator<=>(const CFileId&) const = default;
 };
-// The identity of the folder at `path`, following links; false when it is not a folder or
-// cannot be reached.
+// The identity of the file or folder at `path`, following links; false when it cannot be
+// reached. With `isFolder`, whether it is a folder.
+bool FileIdentity(const std::string& path, CFileId& id, bool* isFolder = nullptr);
+// The identity of the folder at `path`; false when it is not a folder or cannot be reached.
 bool FolderId(const std::string& path, CFileId& id);
 
 // UTF-8 and UTF-16, as Windows takes them. Invalid sequences become U+FFFD.

@@ -51,6 +51,17 @@ std::string IntToString(int64_t value)
     return std::to_string(value);
 }
 
+namespace {
+
+// The reason given when the folder takes no new file. Writing the file over in place would
+// be the only way left, and a full disk, a size limit or a killed program would then leave
+// half of it: the save is refused and the old file stays.
+constexpr const char* kNoNewFileReason =
+    "the folder does not allow a new file beside it, and the file is not overwritten in place, "
+    "where a failure would leave it half-written";
+
+} // namespace
+
 std::string JoinPath(std::string_view dir, std::string_view name)
 {
     std::string out(dir);
@@ -75,6 +86,12 @@ void SetError(std::string* error, int code)
 }
 
 void SetError(std::string* error, const char* text)
+{
+    if (error)
+        *error = text;
+}
+
+void SetError(std::string* error, const std::string& text)
 {
     if (error)
         *error = text;
@@ -182,10 +199,9 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-// Writes over an existing file that cannot be replaced: a device, a FIFO, or a file whose folder
-// takes no new file. FIFOs are opened without waiting, so one that nobody reads fails instead of
-// hanging; a regular file is cut to the new length only after everything was written.
-bool WriteInPlace(const std::string& path, std::string_view content, bool regular, std::string* error)
+// Writes over an existing file that cannot be replaced: a device or a FIFO. FIFOs are opened
+// without waiting, so one that nobody reads fails instead of hanging.
+bool WriteInPlace(const std::string& path, std::string_view content, std::string* error)
 {
     CFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (fd.m_fd < 0) {
@@ -196,8 +212,6 @@ bool WriteInPlace(const std::string& path, std::string_view content, bool regula
     if (flags >= 0)
         ::fcntl(fd.m_fd, F_SETFL, flags & ~O_NONBLOCK);
     bool ok = WriteAll(fd.m_fd, content);
-    if (ok && regular)
-        ok = ::ftruncate(fd.m_fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd.m_fd) == 0;
     int code = ok ? 0 : errno;
     if (fd.Close() != 0 && ok) {
         ok = false;
@@ -206,6 +220,57 @@ bool WriteInPlace(const std::string& path, std::string_view content, bool regula
     if (!ok)
         SetError(error, code);
     return ok;
+}
+
+// True when an unnamed file can be given a name: through /proc, which any user may use.
+bool CanNameUnnamedFiles()
+{
+    return ::access("/proc/self/fd", F_OK) == 0;
+}
+
+// An unnamed file in `dir` (Linux's O_TMPFILE): whatever happens to the process while it is
+// written, nothing is left behind, because the file gets a name only once it is complete.
+// -1 with errno set where the system or the file system has no such files.
+int OpenUnnamedFile(const std::string& dir)
+{
+#ifdef O_TMPFILE
+    if (!CanNameUnnamedFiles()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#else
+    (void)dir;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// True when the unnamed file could not be made only because the file system (or the system)
+// lacks them; the save then uses a named temporary file.
+bool UnnamedFilesUnsupported(int code)
+{
+    return code == EOPNOTSUPP || code == EISDIR || code == EINVAL || code == ENOSYS;
+}
+
+// Gives the unnamed file open as `fd` the name `name`; fails with EEXIST when the name is taken
+// (a link planted there is never followed or replaced).
+bool NameUnnamedFile(int fd, const std::string& name)
+{
+#ifdef O_TMPFILE
+    // Through /proc any user may link an unnamed file; AT_EMPTY_PATH needs a privilege.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+#else
+    (void)fd;
+    (void)name;
+    errno = EOPNOTSUPP;
+    return false;
+#endif
 }
 
 } // namespace
@@ -231,7 +296,7 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
         return false;
     }
     if (exists && !S_ISREG(st.st_mode))
-        return WriteInPlace(path, content, false, error);
+        return WriteInPlace(path, content, error);
 
     // Save through symbolic links: the file a link points to is replaced, the link stays.
     std::string target;
@@ -246,22 +311,25 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
     const std::string dir = DirectoryOf(target);
     const std::string leaf = target.substr(target.rfind('/') + 1);
 
-    // Created exclusively and readable by the owner only while it is written: a name that is
+    // Written unnamed where the file system allows it; otherwise under a temporary name,
+    // created exclusively and readable by the owner only while it is written: a name that is
     // already taken, by a file or by a link planted there, is never opened.
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = temporaryName(dir, leaf, attempt);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    int fd = OpenUnnamedFile(dir);
+    const bool unnamed = fd >= 0;
+    if (!unnamed && UnnamedFilesUnsupported(errno))
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            tmp = temporaryName(dir, leaf, attempt);
+            fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
     if (fd < 0) {
         const int code = errno;
-        // The folder takes no new file; a target that can be written is written in place.
-        if (exists && (code == EACCES || code == EPERM || code == EROFS) && ::access(target.c_str(), W_OK) == 0)
-            return WriteInPlace(target, content, true, error);
-        SetError(error, code);
+        if (exists && (code == EACCES || code == EPERM) && ::access(target.c_str(), W_OK) == 0)
+            SetError(error, std::generic_category().message(code) + ": " + kNoNewFileReason);
+        else
+            SetError(error, code);
         return false;
     }
     CFd file(fd);
@@ -270,16 +338,107 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
     ok = ok && ::fchmod(fd, exists ? (st.st_mode & 0777) : NewFileMode()) == 0;
     ok = ok && ::fsync(fd) == 0;
     int code = ok ? 0 : errno;
+    if (ok && unnamed) {
+        // The complete file gets its name: the target's own when there is none yet (nothing
+        // to replace), else a temporary name that is then renamed over the target.
+        ok = !exists && NameUnnamedFile(fd, target);
+        for (int attempt = 0; !ok && attempt < 100; ++attempt) {
+            tmp = temporaryName(dir, leaf, attempt);
+            ok = NameUnnamedFile(fd, tmp);
+            if (!ok && errno != EEXIST)
+                break;
+        }
+        if (!ok) {
+            code = errno;
+            tmp.clear();
+        }
+    }
     if (file.Close() != 0 && ok) {
         ok = false;
         code = errno;
     }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (ok && !tmp.empty() && ::rename(tmp.c_str(), target.c_str()) != 0) {
         ok = false;
         code = errno;
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        if (!tmp.empty())
+            ::unlink(tmp.c_str());
+        SetError(error, code);
+    }
+    return ok;
+}
+
+bool WriteFileInFolder(const std::string& dir, const std::string& leaf, std::string_view content, std::string* error)
+{
+    if (dir.empty() || leaf.empty() || leaf.find('/') != std::string::npos || leaf == "." || leaf == "..") {
+        SetError(error, ENOENT);
+        return false;
+    }
+    // The folder is opened without following a link at its own name, and everything after
+    // happens relative to it, so that no link swapped in meanwhile is followed either.
+    CFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.m_fd < 0) {
+        const int code = errno;
+        struct stat st;
+        if (::lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            SetError(error, "The folder is a symbolic link");
+        else
+            SetError(error, code);
+        return false;
+    }
+    std::string tmp;
+#ifdef O_TMPFILE
+    int fd = CanNameUnnamedFiles() ? ::openat(folder.m_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    const bool unnamed = fd >= 0;
+    if (!unnamed && CanNameUnnamedFiles() && !UnnamedFilesUnsupported(errno)) {
+        SetError(error, errno);
+        return false;
+    }
+#else
+    int fd = -1;
+    const bool unnamed = false;
+#endif
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = TemporaryName("", leaf, attempt);
+        fd = ::openat(folder.m_fd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        SetError(error, errno);
+        return false;
+    }
+    CFd file(fd);
+    bool ok = WriteAll(fd, content) && ::fchmod(fd, NewFileMode()) == 0 && ::fsync(fd) == 0;
+    int code = ok ? 0 : errno;
+    if (ok && unnamed) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        ok = false;
+        for (int attempt = 0; !ok && attempt < 100; ++attempt) {
+            tmp = TemporaryName("", leaf, attempt);
+            ok = ::linkat(AT_FDCWD, self.c_str(), folder.m_fd, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                (errno == ENOENT && ::linkat(fd, "", folder.m_fd, tmp.c_str(), AT_EMPTY_PATH) == 0);
+            if (!ok && errno != EEXIST)
+                break;
+        }
+        if (!ok) {
+            code = errno;
+            tmp.clear();
+        }
+    }
+    if (file.Close() != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    // A rename replaces whatever has the name, a link included, and never follows it.
+    if (ok && ::renameat(folder.m_fd, tmp.c_str(), folder.m_fd, leaf.c_str()) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (!ok) {
+        if (!tmp.empty())
+            ::unlinkat(folder.m_fd, tmp.c_str(), 0);
         SetError(error, code);
     }
     return ok;
@@ -310,6 +469,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, st
         SetError(error, EFBIG);
         return false;
     }
+    if (st.st_size == 0)
+        limit = std::min(limit, kMaxUnsizedReadSize);
     try {
         out.clear();
         // The size, known to be within the limit, sizes the text; the file may still change
@@ -439,9 +600,8 @@ std::string TemporaryName(const std::string& dir, const std::string& leaf, int /
     return dir.empty() || dir.back() == ':' ? dir + name : JoinPath(dir, name);
 }
 
-// Writes over an existing file that cannot be replaced: a device, or a file whose folder takes
-// no new file. A file is cut to the new length only after everything was written.
-bool WriteInPlace(const std::wstring& path, std::string_view content, bool regular, std::string* error)
+// Writes to a device that cannot be replaced by a file (NUL, CON, a pipe).
+bool WriteToDevice(const std::wstring& path, std::string_view content, std::string* error)
 {
     CHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
@@ -450,8 +610,6 @@ bool WriteInPlace(const std::wstring& path, std::string_view content, bool regul
         return false;
     }
     bool ok = WriteAll(h.m_h, content);
-    if (ok && regular)
-        ok = ::SetEndOfFile(h.m_h) && ::FlushFileBuffers(h.m_h);
     DWORD code = ok ? 0 : ::GetLastError();
     if (!h.Close() && ok) {
         ok = false;
@@ -489,7 +647,7 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
             const DWORD type = ::GetFileType(h.m_h);
             if (type != FILE_TYPE_DISK) {
                 h.Close();
-                return WriteInPlace(target, content, false, error);
+                return WriteToDevice(target, content, error);
             }
             if (::GetFileInformationByHandle(h.m_h, &info)) {
                 exists = true;
@@ -529,13 +687,10 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
             break;
     }
     if (created == INVALID_HANDLE_VALUE) {
-        // The folder takes no new file; a target that can be written is written in place.
-        if (exists && code == ERROR_ACCESS_DENIED) {
-            std::string inPlace;
-            if (WriteInPlace(target, content, true, &inPlace))
-                return true;
-        }
-        SetSystemError(error, code);
+        if (exists && code == ERROR_ACCESS_DENIED && error)
+            *error = SystemMessage(code) + ": " + kNoNewFileReason;
+        else
+            SetSystemError(error, code);
         return false;
     }
     CHandle file(created);
@@ -555,6 +710,16 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
         SetSystemError(error, code);
     }
     return ok;
+}
+
+bool WriteFileInFolder(const std::string& dir, const std::string& leaf, std::string_view content, std::string* error)
+{
+    std::error_code ec;
+    if (std::filesystem::is_symlink(PathFromText(dir), ec)) {
+        SetError(error, "The folder is a symbolic link");
+        return false;
+    }
+    return AtomicWriteFile(JoinPath(dir, leaf), content, error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, std::string* error)

@@ -1,5 +1,6 @@
 #include "TestUtil.h"
 
+#include "app/Commands.h"
 #include "data/Platform.h"
 #include "data/TextUtil.h"
 
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <sstream>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -17,6 +20,8 @@
 #else
 #include <sys/wait.h>
 #endif
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -257,6 +262,160 @@ TEST(CommandsTest, ReportTellsSkippedLinesAndKeepsTheTerminalSafe)
     EXPECT_EQ(run.out.find('\x07'), std::string::npos);
 }
 
+// Every command shows the control characters of data texts as "?": names of formulas,
+// resources, techniques and their groups, the version text and skipped order lines.
+TEST(CommandsTest, EveryCommandKeepsTheTerminalSafe)
+{
+    CTempDir dir;
+    const std::string esc = "\x1b]0;owned\x07\xc2\x9b";
+    dir.Write("Config/History.xml",
+              "<history>\n<historyitem>\n<historyitem-version>1" + esc +
+                  "</historyitem-version>\n</historyitem>\n"
+                  "</history>\n");
+    dir.Write("Config/Crafts/Odd/odd.xml",
+              "<craft>\n<craft-name>Odd</craft-name>\n<item>\n<item-name>Cap</item-name>\n"
+              "<item-slot>Head</item-slot>\n<item-tier>1</item-tier>\n<item-resource>\n"
+              "<resource-name>Ore" +
+                  esc +
+                  "</resource-name>\n"
+                  "<resource-skill>Mining" +
+                  esc +
+                  "</resource-skill>\n"
+                  "</item-resource>\n</item>\n</craft>\n");
+#ifdef _WIN32
+    const std::string groupEsc; // Windows refuses control characters in file names
+#else
+    const std::string groupEsc = esc;
+#endif
+    dir.Write("Config/Techs/Grp" + groupEsc + "/t.xml",
+              "<technique>\n<tech>\n<tech-name>Edge" + esc +
+                  "</tech-name>\n<slot-list>Head</slot-list>\n</tech>\n"
+                  "</technique>\n");
+    const std::string order =
+        dir.Write("order.xml", "<order>\n<item>\n<item-name>Gh" + esc + "ost</item-name>\n</item>\n</order>\n");
+    const std::string data = dir.Sub("Config");
+    const CRun runs[] = {
+        Calc({"--data-dir", data, "summary"}),
+        Calc({"--data-dir", data, "formula", "--craft", "Odd", "--formula", "Cap"}),
+        Calc({"--data-dir", data, "techniques", "--craft", "Odd", "--formula", "Cap"}),
+        Calc({"--data-dir", data, "report", "--order", order}),
+    };
+    const std::string group = groupEsc.empty() ? "Grp" : "Grp?]0;owned??";
+    const std::string expected[] = {"latest version: 1?]0;owned??", "Ore?]0;owned??\t", group + "\tEdge?]0;owned??",
+                                    ""};
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        EXPECT_EQ(runs[i].status, 0) << i << runs[i].err;
+        EXPECT_NE(runs[i].out.find(expected[i]), std::string::npos) << i << runs[i].out;
+        for (const std::string& text : {runs[i].out, runs[i].err}) {
+            EXPECT_EQ(text.find('\x1b'), std::string::npos) << i;
+            EXPECT_EQ(text.find('\x07'), std::string::npos) << i;
+            EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << i;
+        }
+    }
+    EXPECT_EQ(runs[3].err, WithLineEnds("Skipped order line: Gh?]0;owned??ost (no such formula)\n"));
+}
+
+// A table column is at most 60 characters wide: a long name is cut with "..." and pads no other
+// row to its length. CSV and HTML keep it whole.
+TEST(CommandsTest, TableColumnsHaveACappedWidth)
+{
+    CTempDir dir;
+    const std::string longName = "Blade" + std::string(100000, 'e');
+    std::string accented; // cut between characters, never inside one
+    for (int i = 0; i < 70; ++i)
+        accented += "\xc3\xa9";
+    std::string items;
+    for (const std::string& name : {longName, accented, std::string("Cap")})
+        items += "<item>\n<item-name>" + name + "</item-name>\n</item>\n";
+    dir.Write("Config/Crafts/Odd/odd.xml", "<craft>\n<craft-name>Odd</craft-name>\n" + items + "</craft>\n");
+    const std::string order = dir.Write("order.xml", "<order>\n" + items + "</order>\n");
+    const CRun table = Calc({"--data-dir", dir.Sub("Config"), "report", "--order", order});
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_LT(table.out.size(), 2000u);
+    EXPECT_NE(table.out.find("\n" + longName.substr(0, 57) + "...  "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n" + accented.substr(0, 57 * 2) + "...  "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\nCap" + std::string(57, ' ') + "  "), std::string::npos) << table.out;
+    for (const char* format : {"csv", "html"}) {
+        const CRun whole = Calc({"--data-dir", dir.Sub("Config"), "report", "--order", order, "--format", format});
+        EXPECT_NE(whole.out.find(longName), std::string::npos) << format;
+    }
+}
+
+// A file size limit (ulimit -f) makes the save fail with a message, not end the program, and
+// the save leaves nothing behind.
+TEST(CommandsTest, FileSizeLimitFailsTheSaveWithAMessage)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the file size limit (ulimit -f) is POSIX";
+#else
+    CTempDir dir;
+    const std::string name = std::string(200000, 'n');
+    const std::string item = "<item>\n<item-name>" + name + "</item-name>\n</item>\n";
+    dir.Write("Config/Crafts/Odd/odd.xml", "<craft>\n<craft-name>Odd</craft-name>\n" + item + "</craft>\n");
+    const std::string order = dir.Write("order.xml", "<order>\n" + item + "</order>\n");
+    fs::create_directory(dir.Sub("out"));
+    const std::string output = dir.Sub("out/report.csv");
+    const std::string command = "ulimit -f 16; exec " + Quote(VELDRAS_CALC) + " --data-dir " +
+        Quote(dir.Sub("Config")) + " report --order " + Quote(order) + " --format csv --output " + Quote(output) +
+        " 2>" + Quote(dir.Sub("stderr"));
+    const int raw = std::system(("sh -c " + Quote(command)).c_str());
+    EXPECT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(ReadFile(dir.Sub("stderr")), "Cannot write " + output + ": File too large\n");
+    EXPECT_TRUE(fs::is_empty(dir.Sub("out")));
+#endif
+}
+
+// Running out of memory ends the command with a message saying what it was doing, not with an
+// abort. Three million items without closing lines need far more than the limit set here.
+TEST(CommandsTest, OutOfMemoryIsReportedNotAborted)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+#endif
+#ifndef _WIN32 // the address space limit (ulimit -v) is POSIX; the guard below runs everywhere
+    CTempDir dir;
+    std::string text = "<craft>\n";
+    for (int i = 0; i < 3000000; ++i)
+        text += "<item>\n";
+    dir.Write("Config/Crafts/Many/many.xml", text);
+    const std::string command = "ulimit -v 600000; exec " + Quote(VELDRAS_CALC) + " --data-dir " +
+        Quote(dir.Sub("Config")) + " summary >/dev/null 2>" + Quote(dir.Sub("stderr"));
+    const int raw = std::system(("sh -c " + Quote(command)).c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << raw;
+    EXPECT_EQ(ReadFile(dir.Sub("stderr")), "veldras-calc: Out of memory while loading the data directory\n");
+#endif
+
+    std::ostringstream err;
+    EXPECT_EQ(RunOutOfMemoryGuarded("while making the report", err, []() -> int { throw std::bad_alloc(); }), 1);
+    EXPECT_EQ(err.str(), "veldras-calc: Out of memory while making the report\n");
+}
+
+// A formula naming one subcomponent R times lists its K ingredients R times: the command prints
+// them line by line (R = K = 300 here; 2,000 each once took gigabytes).
+TEST(CommandsTest, FormulaNamingOneSubcomponentManyTimesPrintsEveryLine)
+{
+    CTempDir dir;
+    const int r = 300, k = 300;
+    std::string sub = "<craft>\n<craft-name>Subcomponents</craft-name>\n<item>\n<item-name>Ingot</item-name>\n";
+    for (int i = 0; i < k; ++i)
+        sub += "<item-resource>\n<resource-name>Ore " + std::to_string(i) + "</resource-name>\n</item-resource>\n";
+    dir.Write("Config/Crafts/Subcomponents/sub.xml", sub + "</item>\n</craft>\n");
+    std::string big = "<craft>\n<craft-name>Smithing</craft-name>\n<item>\n<item-name>Plate</item-name>\n";
+    for (int i = 0; i < r; ++i)
+        big += "<item-resource>\n<resource-name>Ingot</resource-name>\n</item-resource>\n";
+    dir.Write("Config/Crafts/Smithing/plate.xml", big + "</item>\n</craft>\n");
+    const CRun run = Calc({"--data-dir", dir.Sub("Config"), "formula", "--craft", "Smithing", "--formula", "Plate"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), r * (k + 1));
+    EXPECT_EQ(run.out.rfind("Ingot\t", 0), 0u);
+    EXPECT_NE(run.out.find("\n    --> (Ore 299)\t", run.out.size() - 200), std::string::npos);
+}
+
 // Without a display the window cannot open: one line says so and points to the commands. A
 // program built without the window says that instead.
 TEST(CommandsTest, NoWindowExitsWithOneLine)
@@ -281,6 +440,40 @@ TEST(CommandsTest, NoWindowExitsWithOneLine)
     EXPECT_EQ(run.err,
               WithLineEnds("veldras-calc: the window is not built into this program; for the headless "
                            "commands see veldras-calc --help\n"));
+#endif
+}
+
+// A display that does not answer, X11 or Wayland: one line names it, exit status 1, no abort.
+TEST(CommandsTest, DisplayWithoutServerExitsWithOneLine)
+{
+#if !VELDRAS_WITH_WINDOW || defined(_WIN32)
+    GTEST_SKIP() << "a program with the window on an X11 or Wayland desktop";
+#else
+    struct Case
+    {
+        const char* env;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DISPLAY=:7391",
+         "veldras-calc: cannot connect to the display :7391; for the headless commands see "
+         "veldras-calc --help\n"},
+        {"WAYLAND_DISPLAY=veldras-none",
+         "veldras-calc: cannot connect to the Wayland display veldras-none; for the "
+         "headless commands see veldras-calc --help\n"},
+        {"WAYLAND_DISPLAY=veldras-none DISPLAY=:7391",
+         "veldras-calc: cannot connect to the Wayland display veldras-none nor to the display :7391; for the headless "
+         "commands see veldras-calc --help\n"},
+    };
+    for (const Case& c : cases) {
+        CTempDir dir;
+        const std::string errPath = dir.Sub("stderr");
+        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + c.env + " " +
+            Quote(VELDRAS_CALC) + " --data-dir " + Quote(kData) + " </dev/null >/dev/null 2>" + Quote(errPath);
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << c.env;
+        EXPECT_EQ(ReadFile(errPath), c.message) << c.env;
+    }
 #endif
 }
 

@@ -331,4 +331,22 @@ TEST(OrderTest, DamagedFilesNeitherCrashNorHang)
     }
 }
 
+TEST(OrderTest, UnclosedItemsDoNotEachTakeTheNameBelowThem)
+{
+    // Items without closing lines, then one long name: only the last item reaches it, so the
+    // names read stay within the size of the file.
+    const CRepository repo = MakeRepo();
+    std::string text = "<order>\n";
+    for (int i = 0; i < 200; ++i)
+        text += "<item>\n<item-qty>1</item-qty>\n";
+    text += "<item-name>" + std::string(100000, 'x') + "</item-name>\n";
+    COrder order;
+    std::vector<std::string> skipped;
+    EXPECT_TRUE(order.LoadOrderText(repo, text, true, &skipped));
+    size_t total = 0;
+    for (const std::string& name : skipped)
+        total += name.size();
+    EXPECT_LE(total, text.size());
+}
+
 } // namespace

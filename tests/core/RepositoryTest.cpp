@@ -3,7 +3,9 @@
 #include "TestUtil.h"
 #include "app/Commands.h"
 #include "data/CraftFile.h"
+#include "data/Platform.h"
 #include "data/TagDocument.h"
+#include "data/TextUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +405,74 @@ TEST(Repository, EachDirectoryIsWalkedOnceAndOnlyRegularFilesAreRead)
     EXPECT_EQ(items, (std::vector<std::string>{"Item 0", "Item 1", "Item 2", "Item 3"}));
     EXPECT_TRUE(repo.m_priceList.Entries().empty());
 #endif
+}
+
+// Links to one file are read once, like folders; links into the kernel's pseudo file systems
+// are neither walked nor read (a walk of /proc alone makes a craft of every folder there).
+TEST(Repository, EachFileIsReadOnceAndPseudoFileSystemsAreLeftAlone)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator on Windows, which has no /proc; "
+                    "HardLinksToOneFileAreReadOnce stands in";
+#else
+    namespace fs = std::filesystem;
+    CTempDir dir;
+    dir.Write("Crafts/Arms/blades.xml", CraftFile("Arms", {"Sword", "Dagger"}));
+    for (int i = 0; i < 16; ++i)
+        fs::create_symlink("blades.xml", dir.Sub("Crafts/Arms/link" + std::to_string(i) + ".xml"));
+    fs::create_directories(dir.Sub("Crafts/Other"));
+    fs::create_symlink(dir.Sub("Crafts/Arms/blades.xml"), dir.Sub("Crafts/Other/again.xml"));
+    for (const char* pseudo : {"/proc", "/sys", "/dev"})
+        fs::create_directory_symlink(pseudo, dir.Sub(std::string("Crafts") + pseudo));
+    // A file of /proc whose size reads 0 and whose reading would not end for gigabytes.
+    fs::create_symlink("/proc/self/pagemap", dir.Sub("Crafts/Arms/pagemap.xml"));
+    dir.Write("Profiles/me.xml", "<profilelist>\n<profilelist-name>Me</profilelist-name>\n</profilelist>\n");
+    fs::create_symlink("me.xml", dir.Sub("Profiles/me-again.xml"));
+
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(repo.FormulaCount(), 2u);
+    std::vector<std::string> crafts;
+    for (const CCraft& craft : repo.Crafts())
+        crafts.push_back(craft.m_name);
+    EXPECT_EQ(crafts, (std::vector<std::string>{"Arms", "Other", "dev", "proc", "sys"}));
+    EXPECT_EQ(repo.m_profiles.Profiles().size(), 1u);
+#endif
+}
+
+// Hard links, which every system has without privileges: a file under several names, in one
+// folder or in two, is read once.
+TEST(Repository, HardLinksToOneFileAreReadOnce)
+{
+    namespace fs = std::filesystem;
+    CTempDir dir;
+    const std::string blades = dir.Write("Crafts/Arms/blades.xml", CraftFile("Arms", {"Sword", "Dagger"}));
+    fs::create_hard_link(PathFromText(blades), PathFromText(dir.Sub("Crafts/Arms/again.xml")));
+    fs::create_directories(PathFromText(dir.Sub("Crafts/Other")));
+    fs::create_hard_link(PathFromText(blades), PathFromText(dir.Sub("Crafts/Other/Épée 日本.xml")));
+    const std::string me =
+        dir.Write("Profiles/me.xml", "<profilelist>\n<profilelist-name>Me</profilelist-name>\n</profilelist>\n");
+    fs::create_hard_link(PathFromText(me), PathFromText(dir.Sub("Profiles/me-again.xml")));
+
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(repo.FormulaCount(), 2u);
+    EXPECT_EQ(CraftNames(repo), (std::vector<std::string>{"Arms", "Other"}));
+    EXPECT_EQ(repo.m_profiles.Profiles().size(), 1u);
+}
+
+TEST(ReadWholeFile, FilesWithoutSizeAreReadOnlyUpToABound)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the files of /proc are Linux's";
+#endif
+    std::string out, reason;
+    EXPECT_FALSE(ReadWholeFile("/proc/self/pagemap", out, kMaxReadSize, &reason));
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_TRUE(ReadWholeFile("/proc/self/stat", out));
+    EXPECT_FALSE(out.empty());
 }
 
 } // namespace

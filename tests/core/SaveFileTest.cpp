@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -276,8 +277,9 @@ TEST(SaveFile, WriteFailureKeepsTheOldFile)
 #endif
 }
 
-// A folder that takes no new file: an existing writable target is written in place, a new one
-// cannot be made. Root may write anywhere, so this shows only for other users.
+// A folder that takes no new file: the save is refused with its reason and the old file stays,
+// since writing it over in place could leave half of it; a new file cannot be made. Root may
+// write anywhere, so this shows only for other users.
 TEST(SaveFile, ReadOnlyFolder)
 {
 #ifdef _WIN32
@@ -289,12 +291,53 @@ TEST(SaveFile, ReadOnlyFolder)
     const std::string target = dir.Write("ro/order.xml", kOld);
     fs::permissions(dir.Sub("ro"), fs::perms::owner_read | fs::perms::owner_exec);
     std::string reason;
-    EXPECT_TRUE(AtomicWriteFile(target, kNew, &reason)) << reason;
-    EXPECT_EQ(ReadFile(target), kNew);
+    EXPECT_FALSE(AtomicWriteFile(target, kNew, &reason));
+    EXPECT_EQ(reason,
+              "Permission denied: the folder does not allow a new file beside it, and the file is not "
+              "overwritten in place, where a failure would leave it half-written");
+    EXPECT_EQ(ReadFile(target), kOld);
     EXPECT_FALSE(AtomicWriteFile(dir.Sub("ro/new.xml"), kNew, &reason));
     EXPECT_EQ(reason, "Permission denied");
     EXPECT_EQ(Entries(dir.Sub("ro")), std::vector<std::string>{"order.xml"});
     fs::permissions(dir.Sub("ro"), fs::perms::owner_all);
+#endif
+}
+
+// A save killed while it writes (here by the file size limit, as `ulimit -f` does) leaves the
+// old file as it was and no temporary file: the file is written unnamed until it is complete.
+TEST(SaveFile, KilledSaveLeavesNothingBehind)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "unnamed files (O_TMPFILE), fork and the file size limit are POSIX";
+#else
+    for (const bool existing : {true, false}) {
+        CTempDir dir;
+        const int probe = ::open(dir.Path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+        if (probe < 0)
+            GTEST_SKIP() << "the temporary folder's file system has no unnamed files";
+        ::close(probe);
+        const std::string target = existing ? dir.Write("prices.xml", kOld) : dir.Sub("prices.xml");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit limit;
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 1 << 16;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            AtomicWriteFile(target, std::string(1 << 20, 'x'));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        if (existing) {
+            EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"prices.xml"});
+            EXPECT_EQ(ReadFile(target), kOld);
+        } else {
+            EXPECT_TRUE(Entries(dir.Path()).empty());
+        }
+    }
 #endif
 }
 
