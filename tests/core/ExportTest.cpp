@@ -1,6 +1,7 @@
 #include "TestUtil.h"
 
 #include "costing/Export.h"
+#include "data/TextUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -108,35 +109,35 @@ TEST(ExportTest, CsvOfAnEmptyOrder)
 {
     EXPECT_EQ(FormatCsv(EmptyReport()),
               kBom +
-                  "Item, Base Cost, Total Cost\n"
-                  "\n"
-                  ", Total, \n"
-                  "\n"
-                  "\n"
-                  "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
-                  "\n"
-                  ", , , Total, \n");
+                  WithLineEnds("Item, Base Cost, Total Cost\n"
+                               "\n"
+                               ", Total, \n"
+                               "\n"
+                               "\n"
+                               "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+                               "\n"
+                               ", , , Total, \n"));
 }
 
 TEST(ExportTest, CsvWritesEveryRowWithItsCellsUnchanged)
 {
     EXPECT_EQ(FormatCsv(SmallReport()),
               kBom +
-                  "Item, Base Cost, Total Cost\n"
-                  "\n"
-                  "Sword, 1s , 2s \n"
-                  "    Edge, , \n"
-                  "    Polish, , \n"
-                  "Cap, , \n"
-                  "Ring, 5c , 15c \n"
-                  "    Gleam, , \n"
-                  ", Total, 2s 15c \n"
-                  "\n"
-                  "\n"
-                  "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
-                  "\n"
-                  "Ore, 7,  95%, -, -\n"
-                  ", , , Total, \n");
+                  WithLineEnds("Item, Base Cost, Total Cost\n"
+                               "\n"
+                               "Sword, 1s , 2s \n"
+                               "    Edge, , \n"
+                               "    Polish, , \n"
+                               "Cap, , \n"
+                               "Ring, 5c , 15c \n"
+                               "    Gleam, , \n"
+                               ", Total, 2s 15c \n"
+                               "\n"
+                               "\n"
+                               "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+                               "\n"
+                               "Ore, 7,  95%, -, -\n"
+                               ", , , Total, \n"));
 }
 
 TEST(ExportTest, HtmlGroupsTechniquesAndAlternatesAcrossBothTables)
@@ -146,11 +147,11 @@ TEST(ExportTest, HtmlGroupsTechniquesAndAlternatesAcrossBothTables)
         HtmlRow("odd", {"Ring", "3", "Gleam<br>", "5c ", "15c "}) // the total row adds a trailing "<br>"
         + kHtmlMiddle + HtmlRow("even", {"Ore", "7", " 95%", "-", "-"}) + HtmlRow("odd", {"", "", "", "Total", ""}) +
         kHtmlTail;
-    EXPECT_EQ(FormatHtml(SmallReport()), expected);
+    EXPECT_EQ(FormatHtml(SmallReport()), WithLineEnds(expected));
 
     const std::string empty =
         std::string(kHtmlHead) + kHtmlMiddle + HtmlRow("odd", {"", "", "", "Total", ""}) + kHtmlTail;
-    EXPECT_EQ(FormatHtml(EmptyReport()), empty);
+    EXPECT_EQ(FormatHtml(EmptyReport()), WithLineEnds(empty));
 }
 
 TEST(ExportTest, CellTextsCannotBreakTheFormats)
@@ -163,12 +164,16 @@ TEST(ExportTest, CellTextsCannotBreakTheFormats)
                                 Row(EReportRowKind::Resource, {"Line\nBreak\r", "1", "100%", "", ""}));
 
     const std::string csv = FormatCsv(m);
-    EXPECT_NE(csv.find("\n\"Axe, \"\"Grim\"\" <b>&</b>\", , \n    <script>, , \n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\n\"Line\nBreak\r\", 1, 100%, , \n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(WithLineEnds("\n\"Axe, \"\"Grim\"\" <b>&</b>\", , \n    <script>, , \n")), std::string::npos)
+        << csv;
+    // The line break inside the cell is the cell's own.
+    EXPECT_NE(csv.find(std::string(kLineEnd) + "\"Line\nBreak\r\", 1, 100%, , " + std::string(kLineEnd)),
+              std::string::npos)
+        << csv;
 
     const std::string html = FormatHtml(m);
-    EXPECT_NE(html.find(HtmlRow("odd",
-                                {"Axe, &quot;Grim&quot; &lt;b&gt;&amp;&lt;/b&gt;", "1", "&lt;script&gt;<br>", "", ""})),
+    EXPECT_NE(html.find(WithLineEnds(HtmlRow(
+                  "odd", {"Axe, &quot;Grim&quot; &lt;b&gt;&amp;&lt;/b&gt;", "1", "&lt;script&gt;<br>", "", ""}))),
               std::string::npos)
         << html;
     EXPECT_EQ(html.find("<script>"), std::string::npos);
@@ -191,10 +196,10 @@ TEST(ExportTest, CsvCellsAreNeverRunAsFormulas)
                                 Row(EReportRowKind::Product, {"-2+3", "1", "", "\tcmd", "\r=1"}),
                                 Row(EReportRowKind::Product, {"-5", "1", "", "-0.25", "--"})});
     const std::string csv = FormatCsv(m);
-    EXPECT_NE(csv.find("\n\"'=HYPERLINK(\"\"x\"\")\", '+1, '@SUM(A1)\n"
-                       "Axe=+@, -, -\n"
-                       "'-2+3, '\tcmd, \"'\r=1\"\n"
-                       "-5, -0.25, '--\n"),
+    EXPECT_NE(csv.find(WithLineEnds("\n\"'=HYPERLINK(\"\"x\"\")\", '+1, '@SUM(A1)\n"
+                                    "Axe=+@, -, -\n"
+                                    "'-2+3, '\tcmd, \"'\r=1\"\n"
+                                    "-5, -0.25, '--\n")),
               std::string::npos)
         << csv;
 }
@@ -220,14 +225,15 @@ TEST(ExportTest, CellsOfEitherEncodingAreWrittenAsUtf8)
 
     const std::string csv = FormatCsv(m);
     EXPECT_TRUE(csv.starts_with(kBom + "Item, "));
-    EXPECT_NE(csv.find("\n" + cafe + ", , \n    " + keen + ", , \n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\n" + nihon + ", 1, , , \n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(WithLineEnds("\n" + cafe + ", , \n    " + keen + ", , \n")), std::string::npos) << csv;
+    EXPECT_NE(csv.find(WithLineEnds("\n" + nihon + ", 1, , , \n")), std::string::npos) << csv;
 
     const std::string html = FormatHtml(m);
-    EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n<head> <meta charset=\"utf-8\">")) << html;
-    EXPECT_NE(html.find(HtmlRow("odd", {cafe.c_str(), "1", (keen + "<br>").c_str(), "", ""})), std::string::npos)
+    EXPECT_TRUE(html.starts_with(WithLineEnds("<!DOCTYPE html>\n<head> <meta charset=\"utf-8\">"))) << html;
+    EXPECT_NE(html.find(WithLineEnds(HtmlRow("odd", {cafe.c_str(), "1", (keen + "<br>").c_str(), "", ""}))),
+              std::string::npos)
         << html;
-    EXPECT_NE(html.find(HtmlRow("even", {nihon.c_str(), "1", "", "", ""})), std::string::npos) << html;
+    EXPECT_NE(html.find(WithLineEnds(HtmlRow("even", {nihon.c_str(), "1", "", "", ""}))), std::string::npos) << html;
 }
 
 // With the crafting charge the page's total is more than the products' total row: both files
@@ -238,21 +244,21 @@ TEST(ExportTest, TheTotalWithTheChargeEndsBothFiles)
     const std::string csvWithout = FormatCsv(m);
     const std::string htmlWithout = FormatHtml(m);
     EXPECT_EQ(csvWithout.find("Total Cost, "), std::string::npos);
-    EXPECT_TRUE(htmlWithout.ends_with(kHtmlTail));
+    EXPECT_TRUE(htmlWithout.ends_with(WithLineEnds(kHtmlTail)));
 
     m.m_totalShown = "7s 15c ";
     m.m_chargeAdded = true;
-    EXPECT_EQ(FormatCsv(m), csvWithout + "\nTotal Cost, 7s 15c \n");
+    EXPECT_EQ(FormatCsv(m), csvWithout + WithLineEnds("\nTotal Cost, 7s 15c \n"));
     const std::string html = FormatHtml(m);
-    const std::string beforeTail = htmlWithout.substr(0, htmlWithout.size() - std::string("</body>\n").size());
-    EXPECT_EQ(html, beforeTail + "<H3>Total Cost</H3>\n<p class=\"left\">7s 15c </p>\n</body>\n");
+    const std::string beforeTail = htmlWithout.substr(0, htmlWithout.size() - WithLineEnds("</body>\n").size());
+    EXPECT_EQ(html, beforeTail + WithLineEnds("<H3>Total Cost</H3>\n<p class=\"left\">7s 15c </p>\n</body>\n"));
 
     // With owned materials the total shown still comes last, after "Still To Buy".
     m.m_usesInventory = true;
     m.m_stillToBuy = "1s ";
-    EXPECT_TRUE(FormatCsv(m).ends_with("\nStill To Buy, 1s \n\nTotal Cost, 7s 15c \n")) << FormatCsv(m);
+    EXPECT_TRUE(FormatCsv(m).ends_with(WithLineEnds("\nStill To Buy, 1s \n\nTotal Cost, 7s 15c \n"))) << FormatCsv(m);
     EXPECT_TRUE(FormatHtml(m).ends_with(
-        "<H3>Still To Buy: 1s </H3>\n<H3>Total Cost</H3>\n<p class=\"left\">7s 15c </p>\n</body>\n"))
+        WithLineEnds("<H3>Still To Buy: 1s </H3>\n<H3>Total Cost</H3>\n<p class=\"left\">7s 15c </p>\n</body>\n")))
         << FormatHtml(m);
 }
 
