@@ -21,6 +21,15 @@
 class CRepository
 {
 public:
+    CRepository() = default;
+    // The indexes view names inside the stored records: a copy's indexes would point into the
+    // original's records and dangle once it is gone. Moving keeps the records where they are.
+    CRepository(const CRepository&) = delete;
+    CRepository& operator=(const CRepository&) = delete;
+    CRepository(CRepository&&) = default;
+    CRepository& operator=(CRepository&&) = default;
+    ~CRepository() = default;
+
     CSettings m_settings;
     CVersionHistory m_history;
     CPriceList m_priceList;

@@ -4,9 +4,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <sys/wait.h>
 
+#ifndef VELDRAS_CALC
+#define VELDRAS_CALC "" // built without the windows (VELDRAS_BUILD_UI off): no program to run
+#endif
+
 namespace {
+
+// Every test here runs the program.
+class CommandsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::string_view(VELDRAS_CALC).empty())
+            GTEST_SKIP() << "the program is not built (VELDRAS_BUILD_UI is off)";
+    }
+};
 
 struct CRun
 {
@@ -54,7 +70,7 @@ std::string Expected(const std::string& name)
     return ReadFile(TestData("cli/expected/" + name));
 }
 
-TEST(CommandsTest, OutputsMatchTheExpectedFiles)
+TEST_F(CommandsTest, OutputsMatchTheExpectedFiles)
 {
     struct Case
     {
@@ -87,7 +103,7 @@ TEST(CommandsTest, OutputsMatchTheExpectedFiles)
     }
 }
 
-TEST(CommandsTest, OutputFileIsWrittenInsteadOfPrinting)
+TEST_F(CommandsTest, OutputFileIsWrittenInsteadOfPrinting)
 {
     CTempDir dir;
     const std::string path = dir.Write("report.csv", "old contents");
@@ -106,7 +122,7 @@ TEST(CommandsTest, OutputFileIsWrittenInsteadOfPrinting)
     EXPECT_EQ(device.err, "Cannot write /dev/full: No space left on device\n");
 }
 
-TEST(CommandsTest, NamedThingsThatCannotBeFoundExitWithOne)
+TEST_F(CommandsTest, NamedThingsThatCannotBeFoundExitWithOne)
 {
     struct Case
     {
@@ -138,7 +154,7 @@ TEST(CommandsTest, NamedThingsThatCannotBeFoundExitWithOne)
     }
 }
 
-TEST(CommandsTest, ADataDirectoryThatWasNamedMustExist)
+TEST_F(CommandsTest, ADataDirectoryThatWasNamedMustExist)
 {
     for (const std::string& dir : {TestData("cli/missing"), kOrder}) {
         const CRun run = Calc({"--data-dir", dir, "summary"});
@@ -149,7 +165,7 @@ TEST(CommandsTest, ADataDirectoryThatWasNamedMustExist)
 }
 
 // Output that cannot be written is a failure: a full device, a closed standard output.
-TEST(CommandsTest, FailedStandardOutputExitsWithOne)
+TEST_F(CommandsTest, FailedStandardOutputExitsWithOne)
 {
     CTempDir dir;
     const std::string errPath = dir.Sub("stderr");
@@ -164,7 +180,7 @@ TEST(CommandsTest, FailedStandardOutputExitsWithOne)
 
 // Order lines naming formulas the data directory lacks are dropped, each with a line on the
 // error stream; the table shows control characters of data texts as "?".
-TEST(CommandsTest, ReportTellsSkippedLinesAndKeepsTheTerminalSafe)
+TEST_F(CommandsTest, ReportTellsSkippedLinesAndKeepsTheTerminalSafe)
 {
     CTempDir dir;
     dir.Write("Config/Crafts/Odd/odd.xml",
@@ -187,7 +203,7 @@ TEST(CommandsTest, ReportTellsSkippedLinesAndKeepsTheTerminalSafe)
 }
 
 // Without a display the window cannot open: one line says so and points to the commands.
-TEST(CommandsTest, NoDisplayExitsWithOneLine)
+TEST_F(CommandsTest, NoDisplayExitsWithOneLine)
 {
     CTempDir dir;
     const std::string errPath = dir.Sub("stderr");
@@ -199,7 +215,7 @@ TEST(CommandsTest, NoDisplayExitsWithOneLine)
               "veldras-calc: no display to open the window on; for the headless commands see veldras-calc --help\n");
 }
 
-TEST(CommandsTest, UsageErrorsExitWithTwo)
+TEST_F(CommandsTest, UsageErrorsExitWithTwo)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"formula", "--craft", "Smithing"},
@@ -224,7 +240,7 @@ TEST(CommandsTest, UsageErrorsExitWithTwo)
     }
 }
 
-TEST(CommandsTest, ReportWithoutTypesPricesNothing)
+TEST_F(CommandsTest, ReportWithoutTypesPricesNothing)
 {
     const CRun run = Calc({"--data-dir", kData, "report", "--order", kOrder, "--types", "", "--format", "csv"});
     EXPECT_EQ(run.status, 0) << run.err;
