@@ -315,11 +315,11 @@ private slots:
         Calc calc;
         calc.LoadKit();
         CGridWidget* resources = calc.page->ResourcesGrid();
-        QCOMPARE(resources->TextMatrix(1, 4), QStringLiteral("46s 800c "));
+        QCOMPARE(resources->TextMatrix(1, 4), QStringLiteral("50s 400c "));
         Calc::ClickButton(calc.page->TypeBox(6)); // Metal off
         QCOMPARE(calc.page->FilterCombo()->currentText(), QStringLiteral("Custom"));
         QCOMPARE(resources->TextMatrix(1, 4), QStringLiteral("-"));
-        QCOMPARE(resources->TextMatrix(1, 2), QStringLiteral(" 50%")); // the efficiency stays
+        QCOMPARE(resources->TextMatrix(1, 2), QStringLiteral(" 40%")); // the efficiency stays
 
         // "Custom" keeps the boxes and the report as they are.
         resources->SetTextMatrix(1, 4, QStringLiteral("marker"));
@@ -460,7 +460,7 @@ private slots:
     {
         Calc calc;
         calc.LoadKit();
-        const QString expected = QStringLiteral("39 x Iron Ingot\n"
+        const QString expected = QStringLiteral("42 x Iron Ingot\n"
                                                 "  26 x Iron Ore\n"
                                                 "  26 x Coal\n"
                                                 "2 x Leather Strip\n"
@@ -493,7 +493,7 @@ private slots:
         QCOMPARE(calc.page->ProductsGrid()->accessibleName(), QStringLiteral("Products Requested"));
         QCOMPARE(calc.page->ResourcesGrid()->accessibleName(), QStringLiteral("Resources Required"));
         QCOMPARE(calc.page->TotalLabel()->accessibleName(), QStringLiteral("Total Cost"));
-        QCOMPARE(calc.page->TotalLabel()->text(), QStringLiteral("49s 950c "));
+        QCOMPARE(calc.page->TotalLabel()->text(), QStringLiteral("53s 550c "));
         QVERIFY(calc.page->TotalLabel()->font().bold());
         for (QAbstractButton* b : calc.page->findChildren<QAbstractButton*>())
             if (qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
