@@ -30,6 +30,7 @@ public:
     CRepository& operator=(CRepository&&) = default;
     ~CRepository() = default;
 
+    std::string m_dataDir; // the data directory last loaded
     CSettings m_settings;
     CVersionHistory m_history;
     CPriceList m_priceList;

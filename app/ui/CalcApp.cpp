@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/ui/CalcMainDlg.h"
+#include "app/ui/DataPlaces.h"
 #include "app/ui/QtSettingsStore.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/UserPrompts.h"
@@ -7,9 +8,29 @@
 #include "order/Order.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 #include <clocale>
 #include <iostream>
+
+std::string UserDataDirOfWindow()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return base.isEmpty() ? std::string() : QDir(base).filePath(QStringLiteral("Config")).toStdString();
+}
+
+std::string InstalledDataDir()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+#if defined(Q_OS_WIN)
+    return programDir.filePath(QStringLiteral("Config")).toStdString();
+#elif defined(Q_OS_MACOS)
+    return QDir::cleanPath(programDir.filePath(QStringLiteral("../Resources/Config"))).toStdString();
+#else
+    return QDir::cleanPath(programDir.filePath(QStringLiteral("../share/veldras-calc/Config"))).toStdString();
+#endif
+}
 
 // Opens the calculator on the data directory. Start-up never fails: whatever the directory
 // lacks stays empty and the window opens all the same.
@@ -29,14 +50,22 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     // are written and read with a decimal point whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("veldras-calc"));
-    QApplication::setDesktopFileName(QStringLiteral("veldras-calc"));
+    QApplication::setDesktopFileName(QStringLiteral(VELDRAS_APP_ID));
     QApplication::setWindowIcon(CCalcMainDlg::AppIcon());
     // The windows are laid out in dialog units of an 8-point interface font.
     ApplyDesignFont();
 
+    // Without --data-dir or ./Config the calculator works on the user's own copy of the data,
+    // made from the installed data the first time, so that orders, price lists and profiles
+    // can be saved beside it.
+    std::string notice;
+    const CDataDirChoice dataDir =
+        PrepareWindowDataDir(CDataDirPlaces{line.m_dataDir, QDir::currentPath().toStdString(), UserDataDirOfWindow()},
+                             InstalledDataDir(), notice);
+
     CQtSettingsStore store;
     CRepository repo;
-    LoadRepository(repo, store, ResolveDataDir(line));
+    LoadRepository(repo, store, dataDir.m_path);
     // The common options name this run's profile and price list, as for the commands; they
     // serve this run only, so the window is told what the store holds.
     const CSettings stored = repo.m_settings;
@@ -49,6 +78,8 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     CUserPrompts prompts;
     CCalcMainDlg window(repo, store, order, prompts);
     window.KeepStoredSettings(stored);
+    if (!notice.empty())
+        window.ShowStatus(QString::fromStdString(notice));
     window.show();
     return QApplication::exec();
 }

@@ -55,6 +55,9 @@ public:
     const CImageList& Images() const { return m_images; }
     CPageItemDialog* CraftPage() const { return m_pageItem; }
 
+    // Shows a message in the status line (which appears below the client area the first time).
+    void ShowStatus(const QString& text);
+
     static QIcon AppIcon();
 
 public slots:
