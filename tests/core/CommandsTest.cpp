@@ -7,21 +7,13 @@
 #include <string_view>
 #include <sys/wait.h>
 
-#ifndef VELDRAS_CALC
-#define VELDRAS_CALC "" // built without the windows (VELDRAS_BUILD_UI off): no program to run
-#endif
-
 namespace {
 
 // Every test here runs the program.
 class CommandsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (std::string_view(VELDRAS_CALC).empty())
-            GTEST_SKIP() << "the program is not built (VELDRAS_BUILD_UI is off)";
-    }
+    void SetUp() override { SKIP_WITHOUT_PROGRAM(); }
 };
 
 struct CRun

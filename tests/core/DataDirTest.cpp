@@ -129,6 +129,7 @@ TEST(DataDir, UsersFolderFollowsTheDesktopsEnvironment)
 // never make the copy.
 TEST(DataDir, CommandsUseTheUsersFolderButNeverCopy)
 {
+    SKIP_WITHOUT_PROGRAM();
     CPlaces p;
     fs::create_directories(p.current);
     const std::string run = "cd '" + p.current + "' && env HOME='" + p.dir.Sub("home") + "' XDG_DATA_HOME= '" +

@@ -5,6 +5,15 @@
 #include <string>
 #include <string_view>
 
+// The program, for the tests that run it. Built without the windows (VELDRAS_BUILD_UI off) there
+// is none, and those tests skip.
+#ifndef VELDRAS_CALC
+#define VELDRAS_CALC ""
+#endif
+#define SKIP_WITHOUT_PROGRAM()                                                                                         \
+    if (std::string_view(VELDRAS_CALC).empty())                                                                        \
+    GTEST_SKIP() << "the program is not built (VELDRAS_BUILD_UI is off)"
+
 // A fresh directory under the system's temporary folder, removed when the test ends.
 class CTempDir
 {
