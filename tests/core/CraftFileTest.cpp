@@ -133,8 +133,9 @@ TEST(CraftFile, DefaultsOfMissingOrZeroFields)
         EXPECT_EQ(f.m_qtyProduced, c.qty) << c.body;
         EXPECT_EQ(f.m_slotList, ",,") << c.body;
         ASSERT_EQ(f.m_resources.size(), c.minAmount ? 1u : 0u) << c.body;
-        if (c.minAmount)
+        if (c.minAmount) {
             EXPECT_EQ(f.m_resources[0].m_minAmount, *c.minAmount) << c.body;
+        }
     }
 }
 
