@@ -22,6 +22,12 @@ public:
                                     const QString& defaultSuffix) = 0;
     // A message box with an OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+
+    // What to do with changes not saved when the window closes.
+    enum class EUnsavedAnswer { Save, Discard, Cancel };
+    // A question with the buttons "Save", "Discard" and "Cancel"; closing the box without a
+    // choice (Escape) is "Cancel".
+    virtual EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) = 0;
 };
 
 // The platform's file dialogs and message boxes.
@@ -33,6 +39,7 @@ public:
     QString GetSaveFileName(QWidget* parent, const QString& dir, const QString& filter,
                             const QString& defaultSuffix) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
 };
 
 // The filter of the order, price list and profile file dialogs.

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Answers the windows' questions from a script: file dialogs return the queued paths (empty
-// when the queue is empty, as a cancelled dialog does) and message boxes are recorded.
+// when the queue is empty, as a cancelled dialog does), message boxes are recorded, and the
+// question about unsaved changes is recorded and answered from its own queue.
 class CScriptedPrompts : public IUserPrompts
 {
 public:
@@ -28,8 +29,16 @@ public:
         return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
     }
     void ShowMessage(QWidget*, const QString& text) override { m_messages << text; }
+    // The queued answer; "Cancel", as Escape gives, when the queue is empty.
+    EUnsavedAnswer AskSaveChanges(QWidget*, const QString& text) override
+    {
+        m_questions << text;
+        return m_unsavedAnswers.isEmpty() ? EUnsavedAnswer::Cancel : m_unsavedAnswers.takeFirst();
+    }
 
     QStringList m_paths;
     QStringList m_messages;
+    QStringList m_questions;
+    QList<EUnsavedAnswer> m_unsavedAnswers;
     QList<Dialog> m_dialogs;
 };
