@@ -438,7 +438,8 @@ QString CCalcMainDlg::OrderDir() const
 
 QString CCalcMainDlg::LatestVersion() const
 {
-    return DecodeDataText(m_repo.m_history.m_latestVersion);
+    // It goes into window titles: a version text of any length gives a title of sane length.
+    return BoundedWindowText(DecodeDataText(m_repo.m_history.m_latestVersion), 100);
 }
 
 QString CCalcMainDlg::DockedTitle() const
@@ -526,6 +527,8 @@ QStringList CCalcMainDlg::UnsavedWork() const
         unsaved << (names.size() == 1 ? QStringLiteral("the profile ") : QStringLiteral("the profiles ")) +
                 names.join(QStringLiteral(", "));
     }
+    if (m_repo.m_inventoryUnsaved)
+        unsaved << QStringLiteral("the owned materials");
     return unsaved;
 }
 
@@ -570,6 +573,12 @@ bool CCalcMainDlg::SaveUnsavedWork()
         m_sheet->setCurrentWidget(m_pageProfile);
         m_pageProfile->OnSaveAs();
         if (!m_repo.m_profiles.ModifiedProfiles().empty())
+            return false;
+    }
+    if (m_repo.m_inventoryUnsaved) {
+        m_sheet->setCurrentWidget(m_pageReport);
+        m_pageReport->SaveOwned();
+        if (m_repo.m_inventoryUnsaved)
             return false;
     }
     return true;

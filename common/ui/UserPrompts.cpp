@@ -1,7 +1,6 @@
 #include "UserPrompts.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -42,6 +41,22 @@ void CUserPrompts::ShowMessage(QWidget* parent, const QString& text)
     box.exec();
 }
 
+int CUserPrompts::Ask(QWidget* parent, const QString& text, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Veldras Crafting Calculator"), text, QMessageBox::NoButton,
+                    parent);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons)
+        added << box.addButton(caption, added.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+        box.setEscapeButton(added.back());
+    }
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? static_cast<int>(chosen) : static_cast<int>(added.size()) - 1;
+}
+
 IUserPrompts::EUnsavedAnswer CUserPrompts::AskSaveChanges(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Veldras Crafting Calculator"), text, QMessageBox::NoButton,
@@ -59,17 +74,19 @@ IUserPrompts::EUnsavedAnswer CUserPrompts::AskSaveChanges(QWidget* parent, const
     return EUnsavedAnswer::Cancel;
 }
 
+// The engine holds paths as UTF-8 on every system: on Windows it opens them with the wide
+// calls, so the local 8-bit encoding (the ANSI code page there) would lose characters.
 std::string ToPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toUtf8().toStdString();
 }
 
 QString FromPath(const std::string& path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return QString::fromUtf8(path);
 }
 
 QString CannotWriteMessage(const QString& path, const std::string& reason)
 {
-    return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason));
+    return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(reason));
 }

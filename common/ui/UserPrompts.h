@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -22,6 +23,9 @@ public:
                                     const QString& defaultSuffix) = 0;
     // A message box with an OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // A question with one button for each of `buttons`, the first the default; the last is
+    // also the answer of Escape and of the close box. Returns the index of the button chosen.
+    virtual int Ask(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
 
     // What to do with changes not saved when the window closes.
     enum class EUnsavedAnswer { Save, Discard, Cancel };
@@ -39,6 +43,7 @@ public:
     QString GetSaveFileName(QWidget* parent, const QString& dir, const QString& filter,
                             const QString& defaultSuffix) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    int Ask(QWidget* parent, const QString& text, const QStringList& buttons) override;
     EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
 };
 
@@ -48,7 +53,7 @@ inline QString XmlFileFilter()
     return QStringLiteral("XML Files (*.xml)");
 }
 
-// A file name as the engine takes it (the bytes the file system uses) and back.
+// A file name as the engine takes it (UTF-8 text on every system) and back.
 std::string ToPath(const QString& path);
 QString FromPath(const std::string& path);
 

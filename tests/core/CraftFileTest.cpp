@@ -241,4 +241,21 @@ TEST(GroupIds, OnlyTheFirstFiveIdsUpToTheFirstUnsetOneAreShared)
     EXPECT_FALSE(gap.SharesGroup(withGroups("9")));
 }
 
+TEST(CraftFile, UnclosedItemsDoNotEachTakeTheTextBelowThem)
+{
+    // 200 items without closing lines, then one long name: only the last item reaches it, so
+    // the texts read stay within the size of the file.
+    std::string text = "<craft>\n";
+    for (int i = 0; i < 200; ++i)
+        text += "<item>\n";
+    text += "<item-name>" + std::string(100000, 'x') + "</item-name>\n";
+    const CCraft craft = ReadCraft(text);
+    ASSERT_EQ(craft.m_formulas.size(), 200u);
+    size_t total = 0;
+    for (const CFormula& f : craft.m_formulas)
+        total += f.m_name.size();
+    EXPECT_LE(total, text.size());
+    EXPECT_EQ(craft.m_formulas.back().m_name.size(), 100000u);
+}
+
 } // namespace

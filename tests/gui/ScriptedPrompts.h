@@ -29,6 +29,12 @@ public:
         return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
     }
     void ShowMessage(QWidget*, const QString& text) override { m_messages << text; }
+    // Questions take the queued answers; without one, the last button (as Escape does).
+    int Ask(QWidget*, const QString& text, const QStringList& buttons) override
+    {
+        m_questions << text + QStringLiteral(": ") + buttons.join(QStringLiteral(" / "));
+        return m_answers.isEmpty() ? static_cast<int>(buttons.size()) - 1 : m_answers.takeFirst();
+    }
     // The queued answer; "Cancel", as Escape gives, when the queue is empty.
     EUnsavedAnswer AskSaveChanges(QWidget*, const QString& text) override
     {
@@ -38,7 +44,9 @@ public:
 
     QStringList m_paths;
     QStringList m_messages;
+    // Each question: "TEXT: BUTTON / BUTTON" for Ask, the text alone for AskSaveChanges.
     QStringList m_questions;
+    QList<int> m_answers;
     QList<EUnsavedAnswer> m_unsavedAnswers;
     QList<Dialog> m_dialogs;
 };
