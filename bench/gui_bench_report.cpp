@@ -35,6 +35,10 @@ public:
     QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     void ShowMessage(QWidget*, const QString&) override { }
+    int Ask(QWidget*, const QString&, const QStringList& buttons) override
+    {
+        return static_cast<int>(buttons.size()) - 1;
+    }
 };
 
 } // namespace

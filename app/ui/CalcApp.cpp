@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcRun.h"
 #include "app/ui/QtSettingsStore.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/UserPrompts.h"
@@ -11,8 +12,9 @@
 #include <clocale>
 #include <iostream>
 
-// Opens the calculator on the data directory. Start-up never fails: whatever the directory
-// lacks stays empty and the window opens all the same.
+// Opens the calculator on the data directory. Whatever the directory lacks stays empty and the
+// window opens all the same; only a data directory named on the command line that is not there
+// ends the run, with status 1.
 int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -36,19 +38,13 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
 
     CQtSettingsStore store;
     CRepository repo;
-    LoadRepository(repo, store, ResolveDataDir(line));
-    // The common options name this run's profile and price list, as for the commands; they
-    // serve this run only, so the window is told what the store holds.
-    const CSettings stored = repo.m_settings;
-    if (!line.m_profile.empty())
-        repo.m_settings.m_currentProfile = line.m_profile;
-    if (!line.m_priceList.empty() && !repo.LoadPriceList(line.m_priceList))
-        std::cerr << "veldras-calc: File is not a valid Cost File\n";
-
     COrder order;
     CUserPrompts prompts;
-    CCalcMainDlg window(repo, store, order, prompts);
-    window.KeepStoredSettings(stored);
-    window.show();
+    // The common options name this run's profile and price list, as for the commands; they
+    // serve this run only, and one that cannot serve is reported in the window.
+    const std::unique_ptr<CCalcMainDlg> window =
+        OpenCalculatorWindow(line, ResolveDataDir(line), store, repo, order, prompts);
+    if (!window)
+        return 1;
     return QApplication::exec();
 }

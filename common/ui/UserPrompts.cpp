@@ -4,9 +4,41 @@
 #include <QFile>
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace {
+
+const QString kPromptTitle = QStringLiteral("Veldras Crafting Calculator");
+
+// A message box is as wide as its text and buttons, which for a short text is narrower than the
+// title the window manager draws above it, with its icon and buttons beside: the title would be
+// cut. The box's least width takes the title in a bold font (as title bars mostly draw it) and
+// room for four title bar buttons.
+void FitTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    const int button = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 4 * button;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+// Every box shows its text as it is (a file or data name holding "<b>" is no markup) and is
+// wide enough for the title bar to show its whole title.
+void PrepareBox(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    FitTitle(box);
+}
 
 QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& dir, const QString& filter,
                       const QString& defaultSuffix)
@@ -37,8 +69,25 @@ QString CUserPrompts::GetSaveFileName(QWidget* parent, const QString& dir, const
 
 void CUserPrompts::ShowMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Veldras Crafting Calculator"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, kPromptTitle, text, QMessageBox::Ok, parent);
+    PrepareBox(box);
     box.exec();
+}
+
+int CUserPrompts::Ask(QWidget* parent, const QString& text, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::Question, kPromptTitle, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons)
+        added << box.addButton(caption, added.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+        box.setEscapeButton(added.back());
+    }
+    PrepareBox(box);
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? static_cast<int>(chosen) : static_cast<int>(added.size()) - 1;
 }
 
 std::string ToPath(const QString& path)
@@ -54,4 +103,9 @@ QString FromPath(const std::string& path)
 QString CannotWriteMessage(const QString& path, const std::string& reason)
 {
     return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason));
+}
+
+QString CannotReadMessage(const QString& path, const std::string& reason)
+{
+    return QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -22,6 +23,9 @@ public:
                                     const QString& defaultSuffix) = 0;
     // A message box with an OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // A question with one button for each of `buttons`, the first the default; the last is
+    // also the answer of Escape and of the close box. Returns the index of the button chosen.
+    virtual int Ask(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
 };
 
 // The platform's file dialogs and message boxes.
@@ -33,6 +37,7 @@ public:
     QString GetSaveFileName(QWidget* parent, const QString& dir, const QString& filter,
                             const QString& defaultSuffix) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    int Ask(QWidget* parent, const QString& text, const QStringList& buttons) override;
 };
 
 // The filter of the order, price list and profile file dialogs.
@@ -48,3 +53,6 @@ QString FromPath(const std::string& path);
 // The message a window shows when a save fails: "Cannot write FILE: REASON", the same words
 // the commands print. The old file, if any, is left as it was.
 QString CannotWriteMessage(const QString& path, const std::string& reason);
+// The message a window shows when a file the user named cannot be read: "Cannot read FILE:
+// REASON", the same words the commands print.
+QString CannotReadMessage(const QString& path, const std::string& reason);

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Answers the windows' questions from a script: file dialogs return the queued paths (empty
-// when the queue is empty, as a cancelled dialog does) and message boxes are recorded.
+// when the queue is empty, as a cancelled dialog does), message boxes are recorded and questions
+// are recorded and answered.
 class CScriptedPrompts : public IUserPrompts
 {
 public:
@@ -28,8 +29,16 @@ public:
         return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
     }
     void ShowMessage(QWidget*, const QString& text) override { m_messages << text; }
+    // Questions take the queued answers; without one, the last button (as Escape does).
+    int Ask(QWidget*, const QString& text, const QStringList& buttons) override
+    {
+        m_questions << text + QStringLiteral(": ") + buttons.join(QStringLiteral(" / "));
+        return m_answers.isEmpty() ? static_cast<int>(buttons.size()) - 1 : m_answers.takeFirst();
+    }
 
     QStringList m_paths;
     QStringList m_messages;
+    QStringList m_questions; // each as "TEXT: BUTTON / BUTTON"
+    QList<int> m_answers;
     QList<Dialog> m_dialogs;
 };
