@@ -58,13 +58,20 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::strin
 // Loads the data directory as start-up does, then applies --profile and --price-list.
 int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository& repo, std::ostream& err)
 {
-    // A data directory that was named must be there; the default one may be missing.
+    // A data directory that was named must be there. Without one the commands look for ./Config,
+    // then the user's data folder; they never make a copy of the installed data, which is the
+    // window's work.
     std::error_code ec;
     if (!line.m_dataDir.empty() && !std::filesystem::is_directory(line.m_dataDir, ec)) {
         Error(err) << "No data directory " << line.m_dataDir << "\n";
         return 1;
     }
-    LoadRepository(repo, store, ResolveDataDir(line));
+    const CDataDirChoice dataDir = ChooseDataDir(line, UserDataDir());
+    if (dataDir.m_source == EDataDirSource::None || dataDir.m_source == EDataDirSource::UserDirNew) {
+        Error(err) << "No data directory: use --data-dir DIR\n";
+        return 1;
+    }
+    LoadRepository(repo, store, dataDir.m_path);
     if (!line.m_profile.empty()) {
         if (!repo.m_profiles.Find(line.m_profile)) {
             Error(err) << "No profile " << line.m_profile << "\n";
@@ -91,7 +98,8 @@ int RunSummary(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
     CRepository repo;
     if (int status = LoadForCommand(line, store, repo, err))
         return status;
-    out << "crafts: " << repo.Crafts().size() << "\n"
+    out << "data directory: " << repo.m_dataDir << "\n"
+        << "crafts: " << repo.Crafts().size() << "\n"
         << "formulas: " << repo.FormulaCount() << "\n"
         << "technique groups: " << repo.TechniqueGroups().size() << "\n"
         << "techniques: " << repo.TechniqueCount() << "\n"
@@ -438,7 +446,8 @@ const char* UsageText()
 {
     return "Usage: veldras-calc [--data-dir DIR] [--profile NAME] [--price-list FILE] [COMMAND ...]\n"
            "\n"
-           "Without a command the calculator opens its window on DIR (default: ./Config).\n"
+           "Without a command the calculator opens its window on DIR (default: ./Config when it exists,\n"
+           "otherwise the user's own data folder).\n"
            "\n"
            "Commands:\n"
            "  summary      load the data directory and count what it holds\n"
@@ -452,7 +461,7 @@ const char* UsageText()
            "               Fabric, Gem, Leather, Metal, Stone, Wood, Other (default: all)\n"
            "\n"
            "Options:\n"
-           "  --data-dir DIR     the data directory (default: the current directory + /Config)\n"
+           "  --data-dir DIR     the data directory (default: ./Config, else the user's data folder)\n"
            "  --profile NAME     the current profile for this run\n"
            "  --price-list FILE  the price list for this run\n"
            "  -h, --help         show this text\n"
@@ -505,13 +514,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CCommandLine& line, 
     return true;
 }
 
-std::string ResolveDataDir(const CCommandLine& line)
+CDataDirChoice ChooseDataDir(const CCommandLine& line, const std::string& userDir)
 {
-    if (!line.m_dataDir.empty())
-        return line.m_dataDir;
     std::error_code ec;
     const std::string cwd = std::filesystem::current_path(ec).string();
-    return JoinPath(ec ? "." : cwd, "Config");
+    return ChooseDataDir(CDataDirPlaces{line.m_dataDir, ec ? "." : cwd, userDir});
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DataDir.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -9,7 +11,7 @@ class ISettingsStore;
 // The program's command line: common options, then an optional subcommand with its own options.
 struct CCommandLine
 {
-    std::string m_dataDir;   // --data-dir; empty means the current directory + "/Config"
+    std::string m_dataDir;   // --data-dir; empty: ./Config, else the user's data folder
     std::string m_profile;   // --profile: the current profile name for this run
     std::string m_priceList; // --price-list: loaded as the current price list
     bool m_help = false;
@@ -22,8 +24,9 @@ struct CCommandLine
 // Common options may stand before or after the subcommand. False on a usage error.
 bool ParseCommandLine(const std::vector<std::string>& args, CCommandLine& line, std::string& error);
 
-// The data directory the command line names, or the current directory + "/Config".
-std::string ResolveDataDir(const CCommandLine& line);
+// The data directory for this run: the one the command line names, ./Config in the current
+// directory, or `userDir` (the user's own data folder), in that order.
+CDataDirChoice ChooseDataDir(const CCommandLine& line, const std::string& userDir);
 
 // Runs --help, --version or a subcommand; returns the exit status (2 for usage errors,
 // 1 when a named thing cannot be found). Reads the settings from `store`, never writes them.

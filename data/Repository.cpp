@@ -233,6 +233,7 @@ void SelectStartupPriceList(CRepository& repo, const std::string& componentsDir)
 
 void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string& dataDir)
 {
+    repo.m_dataDir = dataDir;
     ReadSettings(repo.m_settings, store, dataDir);
     repo.m_storedSettings = repo.m_settings;
     repo.ClearCrafts();

@@ -21,6 +21,7 @@
 class CRepository
 {
 public:
+    std::string m_dataDir; // the data directory last loaded
     CSettings m_settings;
     // The settings as the store held them at load, before the start-up price list fell back to
     // a file of the data directory: what closing the window writes back for a value the user

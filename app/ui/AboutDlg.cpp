@@ -1,11 +1,13 @@
 #include "AboutDlg.h"
 
+#include "app/Commands.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/TextCodec.h"
 #include "data/VersionHistory.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -40,6 +42,15 @@ CAboutDlg::CAboutDlg(const CVersionHistory& history, QWidget* parent)
 
     auto* title = new QGroupBox(QStringLiteral("Veldra Crafting Calculator"), this);
     title->setGeometry(DialogRect(4, 4, 520, 28));
+    // The program's own version, and the data's when its history names another one.
+    QString version = QStringLiteral("Program version %1").arg(QString::fromLatin1(ProgramVersion()));
+    const QString dataVersion = DecodeDataText(history.m_latestVersion);
+    if (!dataVersion.isEmpty() && dataVersion != QString::fromLatin1(ProgramVersion()))
+        version += QStringLiteral(", data version %1").arg(dataVersion);
+    m_version = new QLabel(version, title);
+    m_version->setObjectName(QStringLiteral("versionLabel"));
+    m_version->setGeometry(DialogRect(8, 12, 504, 12));
+    m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* frame = new QGroupBox(QStringLiteral("History"), this);
     frame->setGeometry(DialogRect(4, 36, 520, 200));
 

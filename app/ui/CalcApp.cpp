@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "app/ui/CalcMainDlg.h"
 #include "app/ui/CalcRun.h"
+#include "app/ui/DataPlaces.h"
 #include "app/ui/QtSettingsStore.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/UserPrompts.h"
@@ -8,9 +9,29 @@
 #include "order/Order.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 #include <clocale>
 #include <iostream>
+
+std::string UserDataDirOfWindow()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return base.isEmpty() ? std::string() : QDir(base).filePath(QStringLiteral("Config")).toStdString();
+}
+
+std::string InstalledDataDir()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+#if defined(Q_OS_WIN)
+    return programDir.filePath(QStringLiteral("Config")).toStdString();
+#elif defined(Q_OS_MACOS)
+    return QDir::cleanPath(programDir.filePath(QStringLiteral("../Resources/Config"))).toStdString();
+#else
+    return QDir::cleanPath(programDir.filePath(QStringLiteral("../share/veldras-calc/Config"))).toStdString();
+#endif
+}
 
 // Opens the calculator on the data directory. Whatever the directory lacks stays empty and the
 // window opens all the same; only a data directory named on the command line that is not there
@@ -31,10 +52,18 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     // are written and read with a decimal point whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("veldras-calc"));
-    QApplication::setDesktopFileName(QStringLiteral("veldras-calc"));
+    QApplication::setDesktopFileName(QStringLiteral(VELDRAS_APP_ID));
     QApplication::setWindowIcon(CCalcMainDlg::AppIcon());
     // The windows are laid out in dialog units of an 8-point interface font.
     ApplyDesignFont();
+
+    // Without --data-dir or ./Config the calculator works on the user's own copy of the data,
+    // made from the installed data the first time, so that orders, price lists and profiles
+    // can be saved beside it.
+    std::string notice;
+    const CDataDirChoice dataDir =
+        PrepareWindowDataDir(CDataDirPlaces{line.m_dataDir, QDir::currentPath().toStdString(), UserDataDirOfWindow()},
+                             InstalledDataDir(), notice);
 
     CQtSettingsStore store;
     CRepository repo;
@@ -43,8 +72,10 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     // The common options name this run's profile and price list, as for the commands; they
     // serve this run only, and one that cannot serve is reported in the window.
     const std::unique_ptr<CCalcMainDlg> window =
-        OpenCalculatorWindow(line, ResolveDataDir(line), store, repo, order, prompts);
+        OpenCalculatorWindow(line, dataDir.m_path, store, repo, order, prompts);
     if (!window)
         return 1;
+    if (!notice.empty())
+        window->ShowStatus(QString::fromStdString(notice));
     return QApplication::exec();
 }

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -464,7 +465,20 @@ QString CCalcMainDlg::DockedTitle() const
 
 void CCalcMainDlg::SetWindowSize(int width, int height)
 {
-    setFixedSize(width, height);
+    // The status line, once shown, is added below the client area rather than taken from it.
+    const QStatusBar* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    setFixedSize(width, height + (status && !status->isHidden() ? status->sizeHint().height() : 0));
+}
+
+void CCalcMainDlg::ShowStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
+    statusBar()->setAccessibleName(QStringLiteral("Status"));
+    statusBar()->show();
+    if (IsDocked())
+        SetWindowSize(kDockedWidth, kDockedHeight);
+    else
+        SetWindowSize(kUndockedWidth, kUndockedHeight);
 }
 
 bool CCalcMainDlg::IsDocked() const

@@ -50,6 +50,9 @@ public:
     const CImageList& Images() const { return m_images; }
     CPageItemDialog* CraftPage() const { return m_pageItem; }
 
+    // Shows a message in the status line (which appears below the client area the first time).
+    void ShowStatus(const QString& text);
+
     static QIcon AppIcon();
 
     // What the window says after a load about the order lines naming formulas this data lacks.

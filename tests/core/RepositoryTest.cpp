@@ -269,11 +269,13 @@ TEST_F(RepositoryTest, SummaryCountsWhatWasLoaded)
     std::ostringstream out, err;
     ASSERT_EQ(RunCommandLine({"--data-dir", dir.Path(), "summary"}, store, out, err), 0) << err.str();
     EXPECT_EQ(out.str(),
-              "crafts: 7\n"
-              "formulas: 9\n"
-              "technique groups: 2\n"
-              "techniques: 3\n"
-              "price list: " +
+              "data directory: " + dir.Path() +
+                  "\n"
+                  "crafts: 7\n"
+                  "formulas: 9\n"
+                  "technique groups: 2\n"
+                  "techniques: 3\n"
+                  "price list: " +
                   dir.Sub("Components/b_prices.xml") +
                   "\n"
                   "components: 1\n"

@@ -1,8 +1,13 @@
 #include "app/ui/AboutDlg.h"
+#include "app/Commands.h"
+#include "app/DataDir.h"
+#include "app/ui/DataPlaces.h"
 #include "data/VersionHistory.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -54,6 +59,32 @@ private slots:
                      rule,
                      "|||",
                  }));
+    }
+
+    // The program's version always; the data's beside it only when its history names another.
+    void showsTheProgramVersionAndADifferentDataVersion()
+    {
+        const QString program = QString::fromLatin1(ProgramVersion());
+        CVersionHistory other;
+        ReadHistoryFile(VELDRAS_TEST_DATA "/gui/calc/History.xml", other);
+        QCOMPARE(CAboutDlg(other).VersionLabel()->text(),
+                 QStringLiteral("Program version %1, data version 2.1").arg(program));
+
+        CVersionHistory same;
+        same.m_latestVersion = ProgramVersion();
+        QCOMPARE(CAboutDlg(same).VersionLabel()->text(), QStringLiteral("Program version %1").arg(program));
+        QCOMPARE(CAboutDlg(CVersionHistory{}).VersionLabel()->text(),
+                 QStringLiteral("Program version %1").arg(program));
+    }
+
+    // The window and the commands look for the user's data in the same folder.
+    void windowAndCommandsNameTheSameUserFolder()
+    {
+        const QString oldName = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("veldras-calc"));
+        QVERIFY(!UserDataDirOfWindow().empty());
+        QCOMPARE(QString::fromStdString(UserDataDirOfWindow()), QString::fromStdString(UserDataDir()));
+        QCoreApplication::setApplicationName(oldName);
     }
 
     void emptyHistoryShowsOnlyTheHeadersAndOkCloses()
