@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -11,25 +12,23 @@
 #include <QSpacerItem>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPromptTitle = QStringLiteral("Veldras Crafting Calculator");
 
 // A message box is as wide as its text and buttons, which for a short text is narrower than the
 // title the window manager draws above it, with its icon and buttons beside: the title would be
-// cut. The box's least width takes the title in a bold font (as title bars mostly draw it) and
-// room for four title bar buttons.
+// cut. The box's least width takes the title in the platform's title font (or the box's own,
+// if wider), bold as title bars mostly draw it, and room for four title bar buttons.
 void FitTitle(QMessageBox& box)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    QFont font = box.font();
-    font.setBold(true);
-    const int button = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 4 * button;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
+    grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
 }
 
 // Every box shows its text as it is (a file or data name holding "<b>" is no markup) and is
@@ -53,6 +52,16 @@ QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
 }
 
 } // namespace
+
+int TitleWidth(const QWidget& window)
+{
+    int width = 0;
+    for (QFont font : {QFontDatabase::systemFont(QFontDatabase::TitleFont), window.font()}) {
+        font.setBold(true);
+        width = std::max(width, QFontMetrics(font).horizontalAdvance(window.windowTitle()));
+    }
+    return width + 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+}
 
 QString CUserPrompts::GetOpenFileName(QWidget* parent, const QString& dir, const QString& filter,
                                       const QString& defaultSuffix)

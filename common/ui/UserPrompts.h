@@ -40,6 +40,10 @@ public:
     int Ask(QWidget* parent, const QString& text, const QStringList& buttons) override;
 };
 
+// The least width at which a window's title bar shows its whole title, with the window manager's
+// icon and buttons beside it.
+int TitleWidth(const QWidget& window);
+
 // The filter of the order, price list and profile file dialogs.
 inline QString XmlFileFilter()
 {

@@ -98,8 +98,9 @@ struct Calc
 };
 
 // Under a window manager a window's frame is known once the manager has drawn it: until then
-// its frame reads as its inside. Waits until `window` has the frame `framed` has (their title
-// bars are alike); on a platform without frames that is at once.
+// its frame reads as its inside, and its place may pass through others while the manager frames
+// it. Waits until `window` has the frame `framed` has (their title bars are alike); on a
+// platform without frames that is at once.
 void WaitForFrame(const QWidget& framed, const QWidget& window)
 {
     const auto strut = [](const QWidget& w) { return w.geometry().topLeft() - w.frameGeometry().topLeft(); };
@@ -464,7 +465,7 @@ private slots:
         QCOMPARE(sheet->size(), QSize(762, 580));
         // Beside the window, tops level, from the first undocking on.
         WaitForFrame(w, *sheet);
-        QCOMPARE(sheet->frameGeometry().topLeft(), w.frameGeometry().topLeft() + QPoint(300, 0));
+        QTRY_COMPARE(sheet->frameGeometry().topLeft(), w.frameGeometry().topLeft() + QPoint(300, 0));
 
         calc.Trigger("actionDock");
         QVERIFY(w.IsDocked());
@@ -477,7 +478,7 @@ private slots:
         calc.Trigger("actionDock");
         QVERIFY(!w.IsDocked());
         WaitForFrame(w, *sheet);
-        QCOMPARE(sheet->frameGeometry().topLeft(), w.frameGeometry().topLeft() + QPoint(300, 0));
+        QTRY_COMPARE(sheet->frameGeometry().topLeft(), w.frameGeometry().topLeft() + QPoint(300, 0));
     }
 
     // Closing the undocked sheet the way the window manager does docks it again.

@@ -130,11 +130,7 @@ private slots:
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (!box)
                     return;
-                QFont bold = box->font();
-                bold.setBold(true);
-                const int button = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
-                seen = {box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * button,
-                        box->windowTitle(), box->text(), box->textFormat()};
+                seen = {box->width(), TitleWidth(*box), box->windowTitle(), box->text(), box->textFormat()};
                 if (press.isEmpty())
                     QTest::keyClick(box, Qt::Key_Escape);
                 for (QAbstractButton* b : box->buttons())
