@@ -39,6 +39,7 @@ public:
     {
         return static_cast<int>(buttons.size()) - 1;
     }
+    EUnsavedAnswer AskSaveChanges(QWidget*, const QString&) override { return EUnsavedAnswer::Discard; }
 };
 
 } // namespace

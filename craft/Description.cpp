@@ -87,8 +87,34 @@ CDescriptionRowStyle DescriptionRowStyle(EDescriptionStyle style)
     return s;
 }
 
-CDescriptionModel::CDescriptionModel(TextWidthFn measure, int scaleDescription)
+std::string EquipSlotText(std::string_view slotList)
+{
+    std::string shown;
+    size_t start = 0;
+    while (start <= slotList.size()) {
+        size_t end = slotList.find(',', start);
+        if (end == std::string_view::npos)
+            end = slotList.size();
+        const std::string_view entry = slotList.substr(start, end - start);
+        if (!entry.empty()) {
+            if (!shown.empty())
+                shown += ", ";
+            shown += entry;
+        }
+        start = end + 1;
+    }
+    return shown;
+}
+
+std::string SignedBonusText(const CBonus& bonus)
+{
+    // A negative value brings its own sign.
+    return (bonus.m_value < 0 ? "" : "+") + IntToString(bonus.m_value) + " " + bonus.m_name;
+}
+
+CDescriptionModel::CDescriptionModel(TextWidthFn measure, int scaleDescription, TextWidthFn measureBold)
     : m_measure(std::move(measure))
+    , m_measureBold(std::move(measureBold))
     , m_scale(scaleDescription)
 { }
 
@@ -112,13 +138,16 @@ void CDescriptionModel::AddDescriptionRow(std::string_view label, std::string_vi
     const std::vector<size_t> offsets = CharacterOffsets(value);
     const size_t total = offsets.size() - 1;
 
+    // A row is wrapped with the font it is drawn in: bold rows take more room.
+    const TextWidthFn& measure = DescriptionRowStyle(style).m_value.m_bold && m_measureBold ? m_measureBold : m_measure;
+
     std::string_view rowLabel = label;
     for (size_t first = 0; first < total;) {
         const size_t remaining = total - first;
         auto prefix = [&](size_t chars) {
             return value.substr(offsets[first], offsets[first + chars] - offsets[first]);
         };
-        auto fits = [&](size_t chars) { return m_measure(prefix(chars)) < available; };
+        auto fits = [&](size_t chars) { return measure(prefix(chars)) < available; };
 
         // The longest prefix that fits, found by doubling and then halving, so that a row
         // costs a few measurements of about its own length whatever the rest holds.
@@ -168,12 +197,10 @@ void CDescriptionModel::BuildDescription(const CRepository& repo, const CFormula
     const std::string& slots = f.m_slotList;
     const auto contains = [&slots](std::string_view s) { return slots.find(s) != std::string::npos; };
     if (!contains("Spell:") && !contains("Resource") && !contains("Subcomponent")) {
-        std::string shown = slots;
-        std::erase(shown, ',');
-        AddDescriptionRow("Equip Slot", shown, EDescriptionStyle::Plain);
+        AddDescriptionRow("Equip Slot", EquipSlotText(slots), EDescriptionStyle::Plain);
     }
     for (const CBonus& b : f.m_bonuses)
-        AddDescriptionRow("", "+" + IntToString(b.m_value) + " " + b.m_name, EDescriptionStyle::Plain);
+        AddDescriptionRow("", SignedBonusText(b), EDescriptionStyle::Plain);
     for (const CNameValue& d : f.m_details)
         AddDescriptionRow(d.m_name, d.m_value, EDescriptionStyle::Plain);
     // A technique's bonus shows its number only when it is positive.

@@ -55,11 +55,17 @@ inline constexpr int kWrapMargin = 30;
 
 using TextWidthFn = std::function<int(std::string_view)>;
 
+// The "Equip Slot" text of a comma-framed slot list: its entries with ", " between them.
+std::string EquipSlotText(std::string_view slotList);
+// A bonus as the Description shows an item's own bonus: "+5 Strength", "+0 Luck", "-5 Strength".
+std::string SignedBonusText(const CBonus& bonus);
+
 class CDescriptionModel
 {
 public:
     // `scaleDescription`: pixels taken off every wrap width (the "ScaleDescription" setting).
-    explicit CDescriptionModel(TextWidthFn measure, int scaleDescription = 0);
+    // `measureBold` measures the rows drawn in bold (the title); without it `measure` serves.
+    explicit CDescriptionModel(TextWidthFn measure, int scaleDescription = 0, TextWidthFn measureBold = {});
 
     const std::vector<CDescriptionRow>& Rows() const { return m_rows; }
     void Reset() { m_rows.clear(); }
@@ -79,6 +85,7 @@ public:
 
 private:
     TextWidthFn m_measure;
+    TextWidthFn m_measureBold;
     int m_scale = 0;
     std::vector<CDescriptionRow> m_rows;
 };

@@ -14,6 +14,7 @@ int ComponentTypeIndex(std::string_view type)
 void CPriceList::Clear()
 {
     m_entries.clear();
+    m_saved.clear();
     m_firstByName.clear();
 }
 
@@ -50,7 +51,9 @@ CPriceList::LoadResult CPriceList::Load(const std::string& path, std::string* er
     CTagDocument doc;
     if (!doc.Load(path, error))
         return LoadResult::Unreadable;
-    return ReadPriceDocument(doc, *this) ? LoadResult::Loaded : LoadResult::NotAPriceList;
+    const bool read = ReadPriceDocument(doc, *this);
+    MarkSaved();
+    return read ? LoadResult::Loaded : LoadResult::NotAPriceList;
 }
 
 void CPriceList::LoadFromText(std::string text)
@@ -59,6 +62,7 @@ void CPriceList::LoadFromText(std::string text)
     CTagDocument doc;
     doc.LoadFromText(std::move(text));
     ReadPriceDocument(doc, *this);
+    MarkSaved();
 }
 
 const CComponentPrice* CPriceList::Find(std::string_view name) const

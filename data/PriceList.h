@@ -47,6 +47,11 @@ public:
     // Sets the cost of the first entry of that name; nothing when there is none.
     void SetComponentPrice(std::string_view name, const CMoney& cost);
 
+    // True when the entries differ from those last loaded or marked saved.
+    bool Modified() const { return m_entries != m_saved; }
+    // The entries as they stand are the ones a file holds (after saving them).
+    void MarkSaved() { m_saved = m_entries; }
+
 private:
     struct Hash
     {
@@ -54,6 +59,7 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::vector<CComponentPrice> m_entries;
+    std::vector<CComponentPrice> m_saved; // the entries as last loaded or saved
     std::unordered_map<std::string, size_t, Hash, std::equal_to<>> m_firstByName;
 };
 

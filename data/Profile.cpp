@@ -3,6 +3,8 @@
 #include "data/TagDocument.h"
 #include "data/TextUtil.h"
 
+#include <algorithm>
+
 namespace {
 
 // The costing table's elements, in table order: the charge, then tiers 1 to 6.
@@ -42,6 +44,35 @@ void CProfileList::AddProfile(const CProfile& profile)
 {
     m_levels = {};
     m_profiles.push_back(profile);
+}
+
+void CProfileList::MarkSaved()
+{
+    m_saved.assign(m_profiles.begin(), m_profiles.end());
+}
+
+void CProfileList::MarkSaved(std::string_view name)
+{
+    for (size_t i = 0; i < m_profiles.size(); ++i)
+        if (m_profiles[i].m_name == name) {
+            if (m_saved.size() <= i)
+                m_saved.resize(i + 1);
+            m_saved[i] = m_profiles[i];
+            return;
+        }
+}
+
+std::vector<std::string> CProfileList::ModifiedProfiles() const
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < m_profiles.size(); ++i) {
+        const CProfile& p = m_profiles[i];
+        if (i < m_saved.size() && m_saved[i] && *m_saved[i] == p)
+            continue;
+        if (std::find(names.begin(), names.end(), p.m_name) == names.end())
+            names.push_back(p.m_name);
+    }
+    return names;
 }
 
 void CProfileList::SetSkillLevel(std::string_view profileName, std::string_view skill, int32_t level)

@@ -3,6 +3,7 @@
 #include "data/Money.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,8 +42,17 @@ public:
     void Clear()
     {
         m_profiles.clear();
+        m_saved.clear();
         m_levels = {};
     }
+
+    // Every profile as it stands is the one its file holds (after loading the list).
+    void MarkSaved();
+    // The first profile of that name is the one its file holds (after saving it).
+    void MarkSaved(std::string_view name);
+    // The names of the profiles changed, or added, since they were last marked saved, in list
+    // order; a name changed twice is listed once.
+    std::vector<std::string> ModifiedProfiles() const;
 
     CProfile FindProfile(std::string_view name) const;
     const CProfile* Find(std::string_view name) const;
@@ -76,6 +86,8 @@ private:
     const std::unordered_map<std::string_view, int32_t>& Levels(std::string_view profileName) const;
 
     std::vector<CProfile> m_profiles;
+    // The profiles as last marked saved, by position; empty for a profile added since.
+    std::vector<std::optional<CProfile>> m_saved;
     mutable CLevelCache m_levels;
 };
 

@@ -217,6 +217,8 @@ void ScanProfileDirectory(CRepository& repo, const std::string& dir)
         if (ReadProfileFile(e.m_path, profile))
             repo.m_profiles.AddProfile(profile);
     }
+    // The profiles stand as their files hold them.
+    repo.m_profiles.MarkSaved();
 }
 
 } // namespace

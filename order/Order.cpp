@@ -62,12 +62,14 @@ void COrder::AddOrderLine(const COrderLine& line, int32_t quantity)
     for (auto& existing : m_lines)
         if (existing.Name() == line.Name() && SameTechniques(existing, line)) {
             existing.m_orderQty = ClampToInt32(SaturatingAdd(existing.m_orderQty, quantity));
+            m_modified = true;
             if (m_observer)
                 m_observer->OrderListChanged();
             return;
         }
     m_lines.push_back(line);
     m_lines.back().m_orderQty = quantity;
+    m_modified = true;
     if (m_observer)
         m_observer->OrderListChanged();
 }
@@ -80,6 +82,7 @@ void COrder::RemoveOrderItem(int index)
         --m_lines[index].m_orderQty;
     else
         m_lines.erase(m_lines.begin() + index);
+    m_modified = true;
     if (m_observer) {
         m_observer->OrderListChanged();
         m_observer->RebuildReport();
@@ -91,6 +94,7 @@ void COrder::ClearOrder()
 {
     m_lines.clear();
     m_dropped.clear();
+    m_modified = false;
     if (m_observer) {
         m_observer->OrderListChanged();
         m_observer->RebuildReport();
@@ -150,6 +154,7 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
         m_lines.clear();
         m_dropped.clear();
     }
+    const size_t before = m_lines.size();
     // One copy of each formula named, shared by all of this load's lines of that name.
     std::unordered_map<const CFormula*, std::shared_ptr<const CFormula>> copies;
     while (item.FindNext(doc, top)) {
@@ -171,6 +176,11 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
             line.m_skillAdjust = TotalSkillAdjust(repo, line.m_techNames);
         m_lines.push_back(std::move(line));
     }
+    // A replaced order stands as its file holds it; lines appended from a file change it.
+    if (replace)
+        m_modified = false;
+    else if (m_lines.size() != before)
+        m_modified = true;
     if (m_observer) {
         m_observer->OrderListChanged();
         m_observer->RebuildReport();

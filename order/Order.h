@@ -28,13 +28,19 @@ public:
 
     void SetObserver(IOrderObserver* observer) { m_observer = observer; }
 
+    // True when lines were added or removed since the order was last started (ClearOrder),
+    // replaced by a load, or marked saved.
+    bool Modified() const { return m_modified; }
+    // The order as it stands has been written to a file.
+    void MarkSaved() { m_modified = false; }
+
     // Adds `quantity` to the first line of the same name with the same technique names, in any
     // order and each as often; otherwise appends the line with that quantity. The sum stops at
     // the largest quantity instead of wrapping.
     void AddOrderLine(const COrderLine& line, int32_t quantity);
     // Takes one off the line at `index`, removing it at quantity 1. Nothing for a bad index.
     void RemoveOrderItem(int index);
-    // Removes every line, and forgets the lines dropped from loaded files.
+    // Starts a new, empty order: no line, and nothing remembered of the files loaded before.
     void ClearOrder();
 
     std::string FormatOrderFile() const;
@@ -72,4 +78,5 @@ private:
     std::vector<COrderLine> m_lines;
     std::vector<CDroppedLines> m_dropped;
     IOrderObserver* m_observer = nullptr;
+    bool m_modified = false;
 };

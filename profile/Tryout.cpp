@@ -120,6 +120,19 @@ const std::array<CTryoutSlotInfo, kTryoutSlotCount>& TryoutSlotTable()
     return kSlots;
 }
 
+bool SlotListFitsKind(std::string_view slotList, std::string_view kind)
+{
+    if (kind.empty())
+        return false;
+    // Entries are matched whole: the kind, framed by commas, within the framed list.
+    std::string framed;
+    framed.reserve(kind.size() + 2);
+    framed += ',';
+    framed += kind;
+    framed += ',';
+    return slotList.find(framed) != std::string_view::npos;
+}
+
 int FindTryoutSlot(std::string_view name)
 {
     for (size_t i = 0; i < kSlots.size(); ++i)
@@ -176,7 +189,7 @@ CTryoutCandidates TryoutCandidates(const COrder& order, const CRepository& repo,
     const auto& lines = order.Lines();
     for (size_t p = 0; p < lines.size(); ++p) {
         const COrderLine& line = lines[p];
-        if (line.Formula().m_slotList.find(kind) == std::string::npos || line.m_orderQty <= 0)
+        if (!SlotListFitsKind(line.Formula().m_slotList, kind) || line.m_orderQty <= 0)
             continue;
         CTryoutCandidates::Entry e;
         e.m_lineIndex = static_cast<int32_t>(p);

@@ -18,7 +18,7 @@ class CRepository;
 struct CTryoutSlotInfo
 {
     std::string_view m_name;
-    std::string_view m_kind; // what an item's slot list must contain to be offered here
+    std::string_view m_kind; // the slot-list entries an item must have to be offered here
     int m_scale = 1;         // 1: the 16x16 icon as it is; 2: stretched to 32x32
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     int m_controlId = 0;
@@ -55,10 +55,14 @@ struct CTryoutState
     void EquipCurrentSlot(const COrder& order, int32_t lineIndex);
 };
 
+// True when the comma-framed slot list `slotList` holds `kind` as whole entries: "Back" fits
+// ",Back," and ",Chest,Back," but not ",Backpack,"; a kind of several entries, "Tool,Weapon",
+// fits a list holding those entries side by side in that order.
+bool SlotListFitsKind(std::string_view slotList, std::string_view kind);
+
 // The candidate list of a slot: row 0 is "None", then one row per ordered item (a line of
-// quantity 3 gives three identical rows) of every line whose slot list contains the slot's
-// kind. The identical rows of a line are kept as one entry with a count, so that a huge
-// quantity costs nothing until a view asks for its rows.
+// quantity 3 gives three identical rows) of every line whose slot list fits the slot's kind. The identical rows of a
+// line are kept as one entry with a count, so that a huge quantity costs nothing until a view asks for its rows.
 struct CTryoutCandidates
 {
     struct Entry

@@ -1,6 +1,7 @@
 #include "CalcMainDlg.h"
 
 #include "AboutDlg.h"
+#include "common/ui/CutTextTips.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
 #include "common/ui/TextCodec.h"
@@ -16,13 +17,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -76,10 +78,11 @@ CCalcMainDlg::CCalcMainDlg(CRepository& repo, ISettingsStore& store, COrder& ord
     CreateOrderGroup();
     CreateSheet();
 
-    // Escape closes the window the way its close box does: the settings are written.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &CCalcMainDlg::OnCancel);
+    // Escape closes the window the way its close box does (see keyPressEvent); a control that
+    // takes Escape itself (an open drop-down, an editor, a find field with text) keeps it.
+    // Every item view tells the whole text of a cell it cuts.
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+        ShowCutTextInToolTips(view);
 
     setWindowTitle(DockedTitle());
     SetWindowSize(kDockedWidth, kDockedHeight);
@@ -367,6 +370,7 @@ void CCalcMainDlg::OnOrderListClicked()
 void CCalcMainDlg::OnNewOrder()
 {
     m_order.ClearOrder();
+    m_orderFile.clear();
     m_orderList->clearSelection();
 }
 
@@ -402,8 +406,10 @@ void CCalcMainDlg::LoadOrder(bool replace)
         return;
     }
     // A new order: no line of it was chosen, so "Remove Item" has nothing to take off.
-    if (replace)
+    if (replace) {
+        m_orderFile = path;
         m_orderList->clearSelection();
+    }
     if (!skipped.empty())
         m_prompts.ShowMessage(this, SkippedLinesMessage(skipped));
 }
@@ -430,19 +436,28 @@ QString CCalcMainDlg::DroppedLinesQuestion(size_t count)
 void CCalcMainDlg::OnSaveOrder()
 {
     const QString path = m_prompts.GetSaveFileName(this, OrderDir(), XmlFileFilter(), QStringLiteral("xml"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        SaveOrderTo(path);
+}
+
+bool CCalcMainDlg::SaveOrderTo(const QString& path)
+{
     // Saving over a file whose lines named formulas this data lacks would lose those lines for
     // good: the user decides.
     const size_t dropped = m_order.DroppedFrom(ToPath(path)).size();
     if (dropped > 0 &&
         m_prompts.Ask(this, DroppedLinesQuestion(dropped), {QStringLiteral("Save"), QStringLiteral("Cancel")}) != 0)
-        return;
+        return false;
     // The file is written beside the target and renamed over it, so a failure leaves any
     // old file as it was; the user learns that the order was not saved.
     std::string reason;
-    if (!m_order.SaveOrderFile(ToPath(path), &reason))
+    if (!m_order.SaveOrderFile(ToPath(path), &reason)) {
         m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
+        return false;
+    }
+    m_order.MarkSaved();
+    m_orderFile = path;
+    return true;
 }
 
 QString CCalcMainDlg::OrderDir() const
@@ -528,16 +543,102 @@ void CCalcMainDlg::OnCancel()
 void CCalcMainDlg::OnQuit()
 {
     m_quitting = true;
-    close();
+    if (!close())
+        m_quitting = false; // the user kept the window open
+}
+
+QStringList CCalcMainDlg::UnsavedWork() const
+{
+    QStringList unsaved;
+    if (m_order.Modified())
+        unsaved << QStringLiteral("the order");
+    if (m_repo.m_priceList.Modified()) {
+        const QString file = QFileInfo(FromPath(m_repo.CurrentCostFile())).fileName();
+        unsaved << (file.isEmpty() ? QStringLiteral("the price list")
+                                   : QStringLiteral("the price list \"%1\"").arg(file));
+    }
+    const std::vector<std::string> profiles = m_repo.m_profiles.ModifiedProfiles();
+    if (!profiles.empty()) {
+        QStringList names;
+        for (const std::string& name : profiles)
+            names << QLatin1Char('"') + DecodeDataText(name) + QLatin1Char('"');
+        unsaved << (names.size() == 1 ? QStringLiteral("the profile ") : QStringLiteral("the profiles ")) +
+                names.join(QStringLiteral(", "));
+    }
+    return unsaved;
+}
+
+bool CCalcMainDlg::ConfirmClose()
+{
+    const QStringList unsaved = UnsavedWork();
+    if (unsaved.isEmpty())
+        return true;
+    QString list = unsaved.front();
+    if (unsaved.size() > 1)
+        list = unsaved.mid(0, unsaved.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + unsaved.back();
+    const QString text = QStringLiteral("Changes to %1 are not saved.\n\nSave them before closing?").arg(list);
+    switch (m_prompts.AskSaveChanges(this, text)) {
+    case IUserPrompts::EUnsavedAnswer::Save:
+        return SaveUnsavedWork();
+    case IUserPrompts::EUnsavedAnswer::Discard:
+        return true;
+    case IUserPrompts::EUnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CCalcMainDlg::SaveUnsavedWork()
+{
+    // Each save is the one the window offers for it; whatever is not saved in the end (a
+    // dialog cancelled, a file that cannot be written) keeps the window open.
+    if (m_order.Modified()) {
+        QString path = m_orderFile;
+        if (path.isEmpty())
+            path = m_prompts.GetSaveFileName(this, OrderDir(), XmlFileFilter(), QStringLiteral("xml"));
+        if (path.isEmpty() || !SaveOrderTo(path))
+            return false;
+    }
+    if (m_repo.m_priceList.Modified()) {
+        m_sheet->setCurrentWidget(m_pageCost);
+        m_pageCost->OnSaveAs();
+        if (m_repo.m_priceList.Modified())
+            return false;
+    }
+    if (!m_repo.m_profiles.ModifiedProfiles().empty()) {
+        m_sheet->setCurrentWidget(m_pageProfile);
+        m_pageProfile->OnSaveAs();
+        if (!m_repo.m_profiles.ModifiedProfiles().empty())
+            return false;
+    }
+    return true;
 }
 
 void CCalcMainDlg::closeEvent(QCloseEvent* event)
 {
+    // Work that no file holds is never lost without a question: every way of closing (Escape,
+    // the close box, File > Quit) comes here.
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
     if (!m_quitting)
         WriteSettings(SettingsToWriteBack(m_storedSettings, m_settingsAtStart, m_repo.m_settings), m_store);
     if (!IsDocked())
         m_sheet->hide();
     event->accept();
+}
+
+void CCalcMainDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Escape reaches the window only when the control that has the focus did not take it: an
+    // open drop-down closes, an editor cancels, a find field with text empties first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        OnCancel();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 bool CCalcMainDlg::eventFilter(QObject* watched, QEvent* event)

@@ -60,6 +60,12 @@ public:
     // The question before an order is saved over a file whose `count` lines were dropped.
     static QString DroppedLinesQuestion(size_t count);
 
+    // The order's file: the one last loaded in place of the order or saved; empty for a new order.
+    const QString& OrderFile() const { return m_orderFile; }
+    // What would be lost by closing now, as the closing question names it: the order, the
+    // price list and the profiles changed and not saved. Empty when nothing would be lost.
+    QStringList UnsavedWork() const;
+
 public slots:
     void OnNewOrder();
     void OnLoadOrder();
@@ -74,6 +80,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -81,6 +88,11 @@ private:
     void CreateOrderGroup();
     void CreateSheet();
     void LoadOrder(bool replace);
+    // Writes the order to `path`; on failure the user is told and false returned.
+    bool SaveOrderTo(const QString& path);
+    // Asks about unsaved work before the window closes; false when the window stays open.
+    bool ConfirmClose();
+    bool SaveUnsavedWork();
     void OnOrderListClicked();
     void FitOrderColumns();
     int SelectedOrderRow() const;
@@ -107,6 +119,7 @@ private:
     CPageCost* m_pageCost = nullptr;
     CPageSkill* m_pageSkill = nullptr;
     bool m_quitting = false; // File > Quit closes without writing the settings
+    QString m_orderFile;
     CSettings m_settingsAtStart;
     CSettings m_storedSettings;
 };

@@ -99,6 +99,23 @@ int CUserPrompts::Ask(QWidget* parent, const QString& text, const QStringList& b
     return chosen >= 0 ? static_cast<int>(chosen) : static_cast<int>(added.size()) - 1;
 }
 
+IUserPrompts::EUnsavedAnswer CUserPrompts::AskSaveChanges(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, kPromptTitle, text, QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    PrepareBox(box);
+    box.exec();
+    if (box.clickedButton() == save)
+        return EUnsavedAnswer::Save;
+    if (box.clickedButton() == discard)
+        return EUnsavedAnswer::Discard;
+    return EUnsavedAnswer::Cancel;
+}
+
 std::string ToPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();

@@ -26,6 +26,12 @@ public:
     // A question with one button for each of `buttons`, the first the default; the last is
     // also the answer of Escape and of the close box. Returns the index of the button chosen.
     virtual int Ask(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
+
+    // What to do with changes not saved when the window closes.
+    enum class EUnsavedAnswer { Save, Discard, Cancel };
+    // A question with the buttons "Save", "Discard" and "Cancel"; closing the box without a
+    // choice (Escape) is "Cancel".
+    virtual EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) = 0;
 };
 
 // The platform's file dialogs and message boxes.
@@ -38,6 +44,7 @@ public:
                             const QString& defaultSuffix) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
     int Ask(QWidget* parent, const QString& text, const QStringList& buttons) override;
+    EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
 };
 
 // The least width at which a window's title bar shows its whole title, with the window manager's

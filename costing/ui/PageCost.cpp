@@ -288,4 +288,6 @@ void CPageCost::OnSaveAs()
     std::string reason;
     if (!SavePriceList(ToPath(path), entries, &reason))
         m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
+    else
+        m_context.m_repo.m_priceList.MarkSaved(); // the prices set are in a file now
 }

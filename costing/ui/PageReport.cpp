@@ -181,7 +181,9 @@ void CPageReport::CreateControls()
     totalLayout->setContentsMargins(groupMargins);
     m_total = new QLabel(totalGroup);
     m_total->setObjectName(QStringLiteral("total"));
-    m_total->setAccessibleName(QStringLiteral("Total Cost"));
+    // The amount is the label's own text, which a screen reader reads as its name; the group
+    // carries the caption "Total Cost", and the label's description repeats it.
+    m_total->setAccessibleDescription(QStringLiteral("Total Cost"));
     m_total->setTextFormat(Qt::PlainText);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_total->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -324,14 +326,21 @@ void CPageReport::ExportHtmlPage()
         return {};
     };
     const QString tmpDir = FromPath(m_context.m_repo.m_settings.m_tmpDir);
+    const QString tmpPath = QDir(tmpDir).filePath(QStringLiteral("order.html"));
     QString written = tryWrite(tmpDir);
-    if (written.isEmpty())
+    const bool fallback = written.isEmpty();
+    if (fallback)
         written = tryWrite(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     if (written.isEmpty()) {
-        m_context.m_prompts.ShowMessage(
-            this, CannotWriteMessage(QDir(tmpDir).filePath(QStringLiteral("order.html")), reason));
+        m_context.m_prompts.ShowMessage(this, CannotWriteMessage(tmpPath, reason));
         return;
     }
+    // The page is not where the data directory keeps it: the user is told where it went.
+    if (fallback)
+        m_context.m_prompts.ShowMessage(
+            this,
+            CannotWriteMessage(tmpPath, reason) +
+                QStringLiteral("\nThe page was written to %1 instead.").arg(QDir::toNativeSeparators(written)));
     m_openUrl(QUrl::fromLocalFile(written));
 }
 

@@ -146,8 +146,15 @@ CPageItemDialog::CPageItemDialog(CCalcContext& context, QWidget* parent)
     , m_context(context)
 {
     CreateControls();
+    // The title is drawn in the grid's bold font, so it is measured in that font.
     m_description = std::make_unique<CDescriptionModel>(
-        [this](std::string_view text) { return m_measureList->fontMetrics().horizontalAdvance(DecodeDataText(text)); });
+        [this](std::string_view text) { return m_measureList->fontMetrics().horizontalAdvance(DecodeDataText(text)); },
+        0,
+        [this](std::string_view text) {
+            QFont bold = m_descGrid->font();
+            bold.setBold(true);
+            return QFontMetrics(bold).horizontalAdvance(DecodeDataText(text));
+        });
     m_addButton->setEnabled(false);
     FillFormulaTree();
 }
@@ -205,6 +212,9 @@ void CPageItemDialog::CreateControls()
     m_formulaTree->setIconSize(iconSize);
     m_formulaTree->setAccessibleName(m_formulaLabel->text());
     connect(m_formulaTree, &QTreeWidget::itemSelectionChanged, this, &CPageItemDialog::OnFormulaSelectionChanged);
+    // A branch closed over the selected formula hides it; opened again, it shows it.
+    connect(m_formulaTree, &QTreeWidget::itemCollapsed, this, [this] { KeepSelectionVisible(); });
+    connect(m_formulaTree, &QTreeWidget::itemExpanded, this, [this] { KeepSelectionVisible(); });
 
     // The Techniques column.
     QLabel* techLabel = label(QStringLiteral("Techniques Available"), DialogRect(176, 6, 144, 8));
@@ -304,6 +314,8 @@ void CPageItemDialog::FillFormulaTree()
     m_formulaTree->setUpdatesEnabled(false);
     m_formulaTree->clear();
     m_formulaItems.clear();
+    m_parked = nullptr;
+    m_parkedTechniques.clear();
     m_findEntries.clear();
     m_findMatch.clear();
     m_findHidden.clear();
@@ -362,13 +374,8 @@ const CFormula* CPageItemDialog::ResolveFormulaItem(const QTreeWidgetItem* item)
 {
     if (Kind(item) != kFormulaItem || !item->parent() || !item->parent()->parent())
         return nullptr;
-    const CFormula* formula = Record<CFormula>(item);
-    const CCraft* craft = Record<CCraft>(item->parent()->parent());
-    if (!formula || !craft)
-        return nullptr;
-    // By name, as the order and the command line look formulas up: the last of that name in
-    // the crafts of that name.
-    return m_context.m_repo.FindFormula(craft->m_name, formula->m_name);
+    // The item's own formula: two crafts, or two formulas, of one name each keep theirs.
+    return Record<CFormula>(item);
 }
 
 const CFormula* CPageItemDialog::SelectedFormula() const
@@ -388,6 +395,9 @@ std::vector<std::string> CPageItemDialog::AppliedNames() const
 void CPageItemDialog::OnFormulaSelectionChanged()
 {
     m_formulaShown = true;
+    // A choice of the user's replaces a selection put aside while hidden.
+    if (!m_parkingSelection)
+        m_parked = nullptr;
     if (const CFormula* f = SelectedFormula()) {
         if (!m_selectingFormula) {
             m_appliedList->clear();
@@ -413,6 +423,87 @@ void CPageItemDialog::ClearFormulaControls()
 void CPageItemDialog::CollapseAll()
 {
     m_formulaTree->collapseAll();
+    KeepSelectionVisible();
+}
+
+bool CPageItemDialog::IsShownInTree(const QTreeWidgetItem* item)
+{
+    if (!item || item->isHidden())
+        return false;
+    for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        if (p->isHidden() || !p->isExpanded())
+            return false;
+    return true;
+}
+
+void CPageItemDialog::KeepSelectionVisible()
+{
+    // "Add Craft Item" adds what the tree shows selected. A selected formula that the find
+    // field or a collapsed branch hides is put aside with its techniques: nothing shows
+    // selected and there is nothing to add until it is in view again.
+    if (m_holdSelection)
+        return; // the tree is being rebuilt: its state is judged once it is done
+    // The tree's own list of selected items leaves hidden ones out: the current item is asked.
+    QTreeWidgetItem* current = m_formulaTree->currentItem();
+    const bool anySelected = current && current->isSelected();
+    QTreeWidgetItem* selected = anySelected && Kind(current) == kFormulaItem ? current : nullptr;
+    if (selected && !IsShownInTree(selected)) {
+        m_parkedTechniques = AppliedNames();
+        m_parkingSelection = true;
+        m_formulaTree->clearSelection();
+        m_formulaTree->setCurrentItem(nullptr);
+        m_parkingSelection = false;
+        m_parked = selected;
+        return;
+    }
+    if (anySelected || !m_parked || !IsShownInTree(m_parked))
+        return;
+    QTreeWidgetItem* item = m_parked;
+    const std::vector<std::string> techniques = std::move(m_parkedTechniques);
+    m_parked = nullptr;
+    m_selectingFormula = true;
+    m_formulaTree->setCurrentItem(item);
+    m_selectingFormula = false;
+    const CFormula* f = SelectedFormula();
+    if (!f)
+        return;
+    SetAppliedTechniques(techniques);
+    ShowFormula(*f);
+    FillTechniqueTree(*f);
+    m_addButton->setEnabled(true);
+}
+
+void CPageItemDialog::SetAppliedTechniques(const std::vector<std::string>& names)
+{
+    m_appliedList->clear();
+    std::string_view work;
+    for (const std::string& name : names) {
+        const CTechnique* tech = m_context.m_repo.FindTechnique(name, work);
+        if (!tech)
+            continue;
+        work = tech->m_name;
+        QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(tech->m_icon), kTechniqueItem);
+        row->setData(0, kRecordRole, QByteArray::fromStdString(name));
+        m_appliedList->addTopLevelItem(row);
+    }
+}
+
+void CPageItemDialog::EnterFindResults()
+{
+    // The first formula the find text matches is selected, in view; nothing is added.
+    if (!m_findText.isEmpty()) {
+        for (size_t i = 0; i < m_findEntries.size(); ++i) {
+            if (!m_findMatch[i])
+                continue;
+            QTreeWidgetItem* item = m_findEntries[i].m_item;
+            for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+                p->setExpanded(true);
+            m_formulaTree->setCurrentItem(item);
+            m_formulaTree->scrollToItem(item);
+            break;
+        }
+    }
+    m_formulaTree->setFocus(Qt::TabFocusReason);
 }
 
 void CPageItemDialog::OnFilterButton()
@@ -427,26 +518,21 @@ void CPageItemDialog::SelectFormula(const COrderLine& line)
     if (it == m_formulaItems.end())
         return;
     QTreeWidgetItem* item = it->second;
+    m_parked = nullptr;
     // A formula hidden by the find field is shown again with the whole tree.
     if (item->isHidden() || item->parent()->isHidden() || item->parent()->parent()->isHidden())
         ClearFind();
 
+    // Its branch is opened before it is selected, so that it is never selected out of view.
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        p->setExpanded(true);
     m_selectingFormula = true;
     m_formulaTree->setCurrentItem(item);
     m_formulaTree->scrollToItem(item);
     m_selectingFormula = false;
 
-    m_appliedList->clear();
-    std::string_view work;
-    for (const std::string& name : line.m_techNames) {
-        const CTechnique* tech = m_context.m_repo.FindTechnique(name, work);
-        if (!tech)
-            continue;
-        work = tech->m_name;
-        QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(tech->m_icon), kTechniqueItem);
-        row->setData(0, kRecordRole, QByteArray::fromStdString(name));
-        m_appliedList->addTopLevelItem(row);
-    }
+    SetAppliedTechniques(line.m_techNames);
+    m_addButton->setEnabled(SelectedFormula() != nullptr);
     ShowFormula(line.Formula());
     FillTechniqueTree(line.Formula());
 }
@@ -635,6 +721,7 @@ void CPageItemDialog::SetFindText(const QString& text)
     if (text == m_findText)
         return;
     m_formulaTree->setUpdatesEnabled(false);
+    m_holdSelection = true;
 
     if (text.isEmpty()) {
         for (size_t i = 0; i < m_findEntries.size(); ++i) {
@@ -657,6 +744,12 @@ void CPageItemDialog::SetFindText(const QString& text)
             item->setExpanded(true);
         m_expandedBeforeFind.clear();
         m_findText.clear();
+        // The selection put aside while the find text hid it comes back, in view.
+        if (m_parked)
+            for (QTreeWidgetItem* p = m_parked->parent(); p; p = p->parent())
+                p->setExpanded(true);
+        m_holdSelection = false;
+        KeepSelectionVisible();
         if (QTreeWidgetItem* selected = SelectedFormulaItem())
             m_formulaTree->scrollToItem(selected);
         m_formulaTree->setUpdatesEnabled(true);
@@ -715,6 +808,8 @@ void CPageItemDialog::SetFindText(const QString& text)
         if (shown && !craft->isExpanded())
             craft->setExpanded(true);
     }
+    m_holdSelection = false;
+    KeepSelectionVisible();
     m_formulaTree->setUpdatesEnabled(true);
 }
 
@@ -744,6 +839,15 @@ void CPageItemDialog::keyPressEvent(QKeyEvent* event)
 
 bool CPageItemDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter or Down in the find field moves into the results; Enter never adds from there.
+    if (watched == m_findField && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            EnterFindResults();
+            event->accept();
+            return true;
+        }
+    }
     // Escape in a find field that holds text empties it rather than closing the window.
     if (watched == m_findField && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -95,6 +95,12 @@ private:
     QTreeWidgetItem* SelectedFormulaItem() const;
     const CFormula* ResolveFormulaItem(const QTreeWidgetItem* item) const;
     void ClearFind();
+    // Puts a selected formula that the tree hides aside, and brings it back once it shows.
+    void KeepSelectionVisible();
+    static bool IsShownInTree(const QTreeWidgetItem* item);
+    void SetAppliedTechniques(const std::vector<std::string>& names);
+    // Enter or Down in the find field: the first match selected, the focus in the tree.
+    void EnterFindResults();
 
     CCalcContext& m_context;
 
@@ -120,6 +126,13 @@ private:
     // The first formula item of each name in tree order, for SelectFormula. The keys view the
     // names of the repository's formulas, which do not move once loaded.
     std::unordered_map<std::string_view, QTreeWidgetItem*> m_formulaItems;
+
+    // A selected formula that the find field or a collapsed branch hides, with its applied
+    // techniques, until it shows again or another formula is chosen.
+    QTreeWidgetItem* m_parked = nullptr;
+    std::vector<std::string> m_parkedTechniques;
+    bool m_parkingSelection = false;
+    bool m_holdSelection = false; // set while the find field rebuilds the tree
 
     // The find field's state: every formula item (in tree order) with its tier and shown name,
     // which of them match the current text, and which are hidden one by one.

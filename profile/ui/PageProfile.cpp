@@ -293,6 +293,11 @@ void CPageProfile::OnSaveAs()
     // The file is written beside the target and renamed over it: a failure leaves any old
     // file as it was, and the user learns that the profile was not saved.
     std::string reason;
-    if (!WriteProfileFile(ToPath(path), profile, &reason))
+    if (!WriteProfileFile(ToPath(path), profile, &reason)) {
         m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
+        return;
+    }
+    // What was set on the current profile is in a file now, under the new name too.
+    repo.m_profiles.MarkSaved(repo.CurrentProfileName());
+    repo.m_profiles.MarkSaved(newName);
 }

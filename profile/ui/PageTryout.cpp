@@ -256,10 +256,6 @@ void CPageTryout::CreateControls()
     m_itemGrid->setObjectName(QStringLiteral("itemGrid"));
     m_itemGrid->setAccessibleName(QStringLiteral("Item Bonuses"));
     m_itemGrid->setGeometry(DialogRect(4, 142, 162, 134));
-    m_itemGrid->SetFormatString(QStringLiteral("<Bonus|^Value"));
-    m_itemGrid->SetRows(2);
-    m_itemGrid->SetColWidthTwips(0, 2600);
-    m_itemGrid->SetColWidthTwips(1, 720);
 
     // Centre: the body drop-down (one body only, so it stays disabled), the doll and its refresh.
     m_bodyCombo = new QComboBox(this);
@@ -340,11 +336,26 @@ CPageTryout::~CPageTryout() = default;
 
 void CPageTryout::ResetTryout()
 {
+    // The page goes back to how it starts: no slot chosen, no item shown, nothing equipped.
     m_state->Reset();
+    m_state->m_currentSlot = std::string(kNoSlotSelected);
+    m_slotLabel->setText(QString::fromLatin1(kNoSlotSelected.data(), static_cast<qsizetype>(kNoSlotSelected.size())));
     for (size_t i = 0; i < m_slots.size(); ++i)
         ShowSlotItem(static_cast<int>(i));
+    ClearItemGrid();
     RecomputeTryoutTotals();
     m_candidateModel->Clear();
+}
+
+void CPageTryout::ClearItemGrid()
+{
+    m_itemGrid->SetRedraw(false);
+    m_itemGrid->SetFormatString(QStringLiteral("<Bonus|^Value"));
+    m_itemGrid->SetRows(1);
+    m_itemGrid->SetRows(2);
+    m_itemGrid->SetColWidthTwips(0, 2600);
+    m_itemGrid->SetColWidthTwips(1, 720);
+    m_itemGrid->SetRedraw(true);
 }
 
 void CPageTryout::ShowSlotItem(int slot)

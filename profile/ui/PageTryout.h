@@ -62,8 +62,9 @@ public:
     explicit CPageTryout(CCalcContext& context, QWidget* parent = nullptr);
     ~CPageTryout() override;
 
-    // Empties every slot, the candidate list and the totals. The slots refer to order lines
-    // by position, so every change that removes or replaces order lines calls this.
+    // Empties every slot, the candidate list, the item bonus grid and the totals, and forgets
+    // the slot chosen. The slots refer to order lines by position, so every change that
+    // removes or replaces order lines calls this.
     void ResetTryout();
     // A click on slot `slot` (an index of the slot table): lists the items that fit it.
     void SelectSlot(int slot);
@@ -87,6 +88,8 @@ private:
     void CreateControls();
     void SetTabOrder();
     void ShowItemBonuses(int32_t lineIndex);
+    // The item bonus grid as the page starts: its header and one empty row.
+    void ClearItemGrid();
     void ShowSlotItem(int slot);
 
     CCalcContext& m_context;

@@ -161,7 +161,7 @@ TEST(DescriptionTest, BuildDescriptionRows)
 
     CFormula lance = Item("Ember Lance", 2, "Spell:Fire");
     lance.m_description = "A lance.";
-    lance.m_bonuses = {{"Power", 5}, {"Luck", 0}};
+    lance.m_bonuses = {{"Power", 5}, {"Luck", 0}, {"Strength", -5}};
     lance.m_details = {{"Range", "30m"}};
     lance.m_qtyProduced = 2;
     lance.m_infos = {{"Requirements", "Mana (95) Focus (100)"}, {"Requirements", "Current (5)"}, {"School", "Fire"}};
@@ -172,8 +172,9 @@ TEST(DescriptionTest, BuildDescriptionRows)
         {"Ember Lance", "Ember Lance", S::Title},
         {"A lance.", "A lance.", S::Description},
         {"", "", S::Plain},
-        {"", "+5 Power", S::Plain}, // a spell has no "Equip Slot" row
-        {"", "+0 Luck", S::Plain},  // a formula's own bonus of 0 keeps its number
+        {"", "+5 Power", S::Plain},    // a spell has no "Equip Slot" row
+        {"", "+0 Luck", S::Plain},     // a formula's own bonus of 0 keeps its number
+        {"", "-5 Strength", S::Plain}, // a negative bonus has one sign
         {"Range", "30m", S::Plain},
         {"", "+2 Power", S::Plain},
         {"", "Heat", S::Plain}, // a technique's bonus of 0 or less shows its name alone
@@ -199,9 +200,41 @@ TEST(DescriptionTest, BuildDescriptionRows)
     EXPECT_EQ(m.Rows(), plainRows);
 
     m.BuildDescription(repo, Item("Greaves", 1, "Chest,Legs"), {}, 0);
-    EXPECT_EQ(m.Rows()[2], (CDescriptionRow{"Equip Slot", "ChestLegs", S::Plain}));
+    EXPECT_EQ(m.Rows()[2], (CDescriptionRow{"Equip Slot", "Chest, Legs", S::Plain}));
     m.BuildDescription(repo, Item("Ingot", 1, "Subcomponent"), {}, 0);
     EXPECT_EQ(m.Rows().size(), 3u);
+}
+
+TEST(DescriptionTest, EquipSlotShowsTheEntriesApart)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Tool,Weapon", "Tool, Weapon"},
+        {"Back", "Back"},
+        {"Chest,,Legs", "Chest, Legs"}, // an empty entry shows nothing
+        {"", ""},
+        {"Left Hand,Right Hand", "Left Hand, Right Hand"},
+    };
+    for (const auto& [slots, shown] : cases)
+        EXPECT_EQ(EquipSlotText(FrameSlotList(slots)), shown) << slots;
+}
+
+// The title is drawn in bold, so it is wrapped with the bold font's widths and is never cut.
+TEST(DescriptionTest, TitleIsWrappedWithTheBoldFont)
+{
+    const TextWidthFn bold = [](std::string_view t) { return FivePerCharacter(t) * 2; };
+    CDescriptionModel m(FivePerCharacter, 0, bold);
+    // 30 characters: 150 pixels fit a spanning row, 300 in bold do not (up to 20 characters).
+    const std::string title = "Gleaming Sword of the Far Hill";
+    m.AddDescriptionRow(kSpanLabel, title, S::Title);
+    EXPECT_EQ(Values(m), (std::vector<std::string>{"Gleaming Sword of ", "the Far Hill"}));
+    m.Reset();
+    // Other rows keep the plain widths.
+    m.AddDescriptionRow(kSpanLabel, title, S::Description);
+    EXPECT_EQ(Values(m), (std::vector<std::string>{title}));
+    // Without a bold measure, the one measure serves every row.
+    CDescriptionModel plain(FivePerCharacter);
+    plain.AddDescriptionRow(kSpanLabel, title, S::Title);
+    EXPECT_EQ(Values(plain), (std::vector<std::string>{title}));
 }
 
 TEST(DescriptionTest, ScaleComesFromTheSettings)

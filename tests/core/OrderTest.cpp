@@ -312,6 +312,44 @@ TEST(OrderTest, RemembersTheLinesDroppedFromEachLoadedFile)
     EXPECT_EQ(order.DroppedFrom(second), Names{});
 }
 
+// The order knows whether it holds changes no file has: a closing window asks about them.
+TEST(OrderTest, ModifiedUntilStartedLoadedOrSaved)
+{
+    const CRepository repo = MakeRepo();
+    CTempDir dir;
+    const std::string path = dir.Write("o.xml", "<order>\n<item>\n<item-name>Sword</item-name>\n</item>\n</order>\n");
+    const std::string foreign = dir.Write("p.xml", "<profilelist>\n</profilelist>\n");
+    const std::string onlyUnknown =
+        dir.Write("u.xml", "<order>\n<item>\n<item-name>Nothing</item-name>\n</item>\n</order>\n");
+    const COrderLine sword = Line(*repo.FindFormulaAnyCraft("Sword"), 0);
+
+    COrder order;
+    EXPECT_FALSE(order.Modified());
+    order.AddOrderLine(sword, 1);
+    EXPECT_TRUE(order.Modified());
+    order.MarkSaved();
+    EXPECT_FALSE(order.Modified());
+    order.AddOrderLine(sword, 1); // merged into the line
+    EXPECT_TRUE(order.Modified());
+    order.MarkSaved();
+    order.RemoveOrderItem(5); // no such line: nothing changes
+    EXPECT_FALSE(order.Modified());
+    order.RemoveOrderItem(0);
+    EXPECT_TRUE(order.Modified());
+    order.ClearOrder(); // a new order
+    EXPECT_FALSE(order.Modified());
+
+    order.AddOrderLine(sword, 1);
+    ASSERT_TRUE(order.LoadOrderFile(repo, path, true)); // replaced by the file
+    EXPECT_FALSE(order.Modified());
+    ASSERT_TRUE(order.LoadOrderFile(repo, onlyUnknown, false)); // appends nothing
+    EXPECT_FALSE(order.Modified());
+    ASSERT_TRUE(order.LoadOrderFile(repo, path, false)); // appends a line
+    EXPECT_TRUE(order.Modified());
+    EXPECT_FALSE(order.LoadOrderFile(repo, foreign, true)); // a failed load keeps the changes
+    EXPECT_TRUE(order.Modified());
+}
+
 TEST(OrderTest, DamagedFilesNeitherCrashNorHang)
 {
     const CRepository repo = MakeRepo();

@@ -47,6 +47,30 @@ TEST(PriceList, LookupsTakeTheFirstEntryOfAName)
     EXPECT_EQ(list.Entries().size(), 3u);
 }
 
+// A price changed and not saved is known, so that closing the window can ask about it.
+TEST(PriceList, ModifiedUntilLoadedOrSaved)
+{
+    CPriceList list;
+    list.LoadFromText(kList);
+    EXPECT_FALSE(list.Modified());
+    list.SetComponentPrice("Moonwater", CMoney::FromText("3s"));
+    EXPECT_TRUE(list.Modified());
+    list.SetComponentPrice("Moonwater", CMoney::FromText("2s")); // back as it was
+    EXPECT_FALSE(list.Modified());
+    list.SetComponentPrice("Moonwater", CMoney::FromText("3s"));
+    list.MarkSaved();
+    EXPECT_FALSE(list.Modified());
+    list.SetComponentPrice("Nothing", CMoney::FromText("3s")); // no such entry
+    EXPECT_FALSE(list.Modified());
+    list.SetComponentPrice("Iron Ore", CMoney::FromText("1c"));
+    list.LoadFromText(kList); // another load replaces the changes
+    EXPECT_FALSE(list.Modified());
+    list.Append({"Salt", "Mineral", CMoney::FromText("1c")});
+    EXPECT_TRUE(list.Modified());
+    list.Clear();
+    EXPECT_FALSE(list.Modified());
+}
+
 TEST(PriceList, SavedListsHaveTheFixedLayoutAndReadBack)
 {
     CPriceList list;

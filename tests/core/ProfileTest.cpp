@@ -74,6 +74,39 @@ TEST(Profile, MissingElementsReadAsZero)
     EXPECT_EQ(costed.m_markupPercent, 7);
 }
 
+// The profiles changed and not saved are known by name, so that closing the window can ask
+// about them.
+TEST(ProfileList, ModifiedProfilesUntilSaved)
+{
+    CProfileList list;
+    list.AddProfile(MakeProfile());
+    CProfile other = MakeProfile();
+    other.m_name = "Novice.xml";
+    list.AddProfile(other);
+    EXPECT_EQ(list.ModifiedProfiles(), (std::vector<std::string>{"Optimum.xml", "Novice.xml"})); // not loaded
+    list.MarkSaved();
+    EXPECT_TRUE(list.ModifiedProfiles().empty());
+
+    list.SetSkillLevel("Novice.xml", "Alchemy", 1);
+    EXPECT_EQ(list.ModifiedProfiles(), (std::vector<std::string>{"Novice.xml"}));
+    CProfile optimum = list.FindProfile("Optimum.xml");
+    optimum.m_markupPercent = 1;
+    list.StoreProfile("Optimum.xml", optimum);
+    EXPECT_EQ(list.ModifiedProfiles(), (std::vector<std::string>{"Optimum.xml", "Novice.xml"}));
+    list.MarkSaved("Optimum.xml");
+    EXPECT_EQ(list.ModifiedProfiles(), (std::vector<std::string>{"Novice.xml"}));
+
+    CProfile added = optimum;
+    added.m_name = "Guild.xml";
+    list.AddProfile(added);
+    EXPECT_EQ(list.ModifiedProfiles(), (std::vector<std::string>{"Novice.xml", "Guild.xml"}));
+    list.MarkSaved("Guild.xml");
+    list.SetSkillLevel("Novice.xml", "Alchemy", 300); // back as it was
+    EXPECT_TRUE(list.ModifiedProfiles().empty());
+    list.Clear();
+    EXPECT_TRUE(list.ModifiedProfiles().empty());
+}
+
 TEST(ProfileList, LookupsTakeTheFirstMatchAndNeverFail)
 {
     CProfileList list;

@@ -63,6 +63,46 @@ TEST(TryoutTest, SlotTable)
     EXPECT_EQ(FindTryoutSlot(kNoSlotSelected), -1);
 }
 
+// A slot's kind is matched against whole entries of the item's slot list, never as text
+// inside a longer entry.
+TEST(TryoutTest, SlotKindsMatchWholeEntries)
+{
+    const struct
+    {
+        const char* slots;
+        const char* kind;
+        bool fits;
+    } cases[] = {
+        {"Back", "Back", true},
+        {"Backpack", "Back", false},
+        {"Backpack", "Backpack", true},
+        {"Chest,Back", "Back", true},
+        {"Back,Chest", "Back", true},
+        {"Earring", "Ear", false},
+        {"Ear", "Ear", true},
+        {"Left Finger", "Finger", false},
+        {"Tool,Weapon", "Tool,Weapon", true},
+        {"Shield,Tool,Weapon", "Tool,Weapon", true},
+        {"Weapon", "Tool,Weapon", false},
+        {"Tool", "Tool,Weapon", false},
+        {"Weapon,Tool", "Tool,Weapon", false},
+        {"Toolbelt,Weapon", "Tool,Weapon", false},
+        {"", "Back", false},
+        {"Back", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SlotListFitsKind(FrameSlotList(c.slots), c.kind), c.fits) << c.slots << " / " << c.kind;
+
+    // The candidate list of the "Back" slot offers the cloak, not the backpack.
+    CRepository repo;
+    COrder order;
+    order.AddOrderLine(Line(Equip("Rucksack", "Backpack", {}), 0), 1);
+    order.AddOrderLine(Line(Equip("Cloak", "Back", {}), 0), 1);
+    const CTryoutCandidates back = TryoutCandidates(order, repo, TryoutSlotTable()[FindTryoutSlot("Back")].m_kind);
+    EXPECT_EQ(back.m_rowCount, 2);
+    EXPECT_EQ(back.LineAtRow(1), 1);
+}
+
 TEST(TryoutTest, CandidatesGiveOneRowPerOrderedItemOfTheSlotKind)
 {
     CRepository repo;

@@ -4,6 +4,8 @@
 
 #include "app/ui/AboutDlg.h"
 #include "app/ui/CalcMainDlg.h"
+#include "common/ui/CutTextTips.h"
+#include "common/ui/GridWidget.h"
 #include "costing/ui/PageCost.h"
 #include "costing/ui/PageReport.h"
 #include "craft/ui/PageItemDialog.h"
@@ -15,10 +17,13 @@
 #include "profile/ui/PageTryout.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,6 +31,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -35,6 +41,8 @@
 namespace {
 
 const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/gui/calc");
+// A data directory with a price list and profiles.
+const QString kCraftDir = QStringLiteral(VELDRAS_TEST_DATA "/gui/craft");
 
 // A main window on its own repository, settings store, order and scripted prompts.
 struct Calc
@@ -558,6 +566,7 @@ private slots:
 
         QTest::keyClick(calc.List(), Qt::Key_Return); // Enter does nothing
         QVERIFY(calc.window->isVisible());
+        calc.Click("saveButton"); // the dialog is cancelled: nothing changes
 
         if (how == QLatin1String("escape"))
             QTest::keyClick(calc.List(), Qt::Key_Escape);
@@ -566,12 +575,269 @@ private slots:
         else
             calc.Trigger("actionQuit");
         QVERIFY(!calc.window->isVisible());
+        QVERIFY(calc.prompts.m_questions.isEmpty()); // nothing unsaved: no question
 
         using Values = std::vector<std::pair<std::string, std::string>>;
         const Values expected = written
             ? Values{{"CurrentCostFile", calc.repo.m_settings.m_currentCostFile}, {"CurrentProfile", "Smith.xml"}}
             : Values{};
         QCOMPARE(calc.store.m_values, expected);
+    }
+
+    // Escape in a control that holds it (an open drop-down list, an in-place editor, a menu)
+    // acts on that control; the window and the order stay.
+    void escapeInAnOpenControlStaysThere_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("tryout mode") << 2 << "modeCombo";
+        QTest::newRow("profile list") << 3 << "";
+        QTest::newRow("report filter") << 1 << "";
+        QTest::newRow("export format") << 1 << "exportFormat";
+        QTest::newRow("in-place editor") << -1 << "";
+        QTest::newRow("menu") << -2 << "";
+    }
+    void escapeInAnOpenControlStaysThere()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, control);
+        Calc calc(kCraftDir);
+        calc.order.AddOrderLine(calc.Line("Broadsword"), 1);
+        calc.Show();
+        QApplication::setActiveWindow(calc.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(calc.window.get()));
+
+        if (page >= 0) {
+            calc.window->Sheet()->setCurrentIndex(page);
+            QWidget* shown = calc.window->Sheet()->currentWidget();
+            QComboBox* combo = nullptr;
+            if (!control.isEmpty())
+                combo = shown->findChild<QComboBox*>(control);
+            else if (page == 3)
+                combo = calc.window->findChild<CPageProfile*>()->ProfileCombo();
+            else
+                combo = calc.window->findChild<CPageReport*>()->FilterCombo();
+            QVERIFY(combo);
+            const int index = combo->currentIndex();
+            combo->setFocus();
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            QTest::keyClick(combo->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!combo->view()->isVisible());
+            QCOMPARE(combo->currentIndex(), index);
+        } else if (page == -1) {
+            QTreeWidgetItem* item = calc.List()->topLevelItem(0);
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            calc.List()->editItem(item, 0);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QTRY_VERIFY(!calc.List()->isPersistentEditorOpen(item, 0) && !editor->isVisible());
+        } else {
+            QMenu* menu = calc.window->findChild<QMenu*>(QStringLiteral("menuFile"));
+            menu->popup(calc.window->mapToGlobal(QPoint(10, 10)));
+            QTRY_VERIFY(menu->isVisible());
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!menu->isVisible());
+        }
+        QVERIFY(calc.window->isVisible());
+        QCOMPARE(calc.order.Size(), size_t(1));
+        QVERIFY(calc.prompts.m_questions.isEmpty());
+    }
+
+    // Closing with work that no file holds asks one question naming it: "Save", "Discard" or
+    // "Cancel". "Save" saves each through its usual save; whatever is not saved keeps the
+    // window open.
+    void closingWithUnsavedWorkAsksFirst_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("escape, order, cancel") << "escape"
+                                               << "order"
+                                               << "cancel" << false;
+        QTest::newRow("close box, order, discard") << "close"
+                                                   << "order"
+                                                   << "discard" << true;
+        QTest::newRow("quit, order, save") << "quit"
+                                           << "order"
+                                           << "save" << true;
+        QTest::newRow("escape, order, save cancelled") << "escape"
+                                                       << "order"
+                                                       << "save cancelled" << false;
+        QTest::newRow("close box, order, save fails") << "close"
+                                                      << "order"
+                                                      << "save fails" << false;
+        QTest::newRow("close box, prices, save") << "close"
+                                                 << "prices"
+                                                 << "save" << true;
+        QTest::newRow("quit, prices, discard") << "quit"
+                                               << "prices"
+                                               << "discard" << true;
+        QTest::newRow("escape, profile, save") << "escape"
+                                               << "profile"
+                                               << "save" << true;
+        QTest::newRow("close box, all, save") << "close"
+                                              << "all"
+                                              << "save" << true;
+        QTest::newRow("quit, all, cancel") << "quit"
+                                           << "all"
+                                           << "cancel" << false;
+    }
+    void closingWithUnsavedWorkAsksFirst()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, changed);
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        QTemporaryDir dir;
+        Calc calc(kCraftDir);
+        calc.Show();
+        QApplication::setActiveWindow(calc.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(calc.window.get()));
+        auto* costPage = calc.window->findChild<CPageCost*>();
+        auto* profilePage = calc.window->findChild<CPageProfile*>();
+
+        const bool order = changed == QLatin1String("order") || changed == QLatin1String("all");
+        const bool prices = changed == QLatin1String("prices") || changed == QLatin1String("all");
+        const bool profile = changed == QLatin1String("profile") || changed == QLatin1String("all");
+        QStringList named;
+        if (order) {
+            calc.order.AddOrderLine(calc.Line("Broadsword"), 2);
+            named << QStringLiteral("the order");
+        }
+        if (prices) {
+            calc.window->Sheet()->setCurrentWidget(costPage);
+            costPage->Grid()->SelectRange(1, 0, 1, 2);
+            costPage->CopperEdit()->setText(QStringLiteral("77"));
+            costPage->OnSet();
+            named << QStringLiteral("the price list \"Costs.xml\"");
+        }
+        if (profile) {
+            calc.window->Sheet()->setCurrentWidget(profilePage);
+            profilePage->Grid()->SelectRange(1, 0, 1, 1);
+            profilePage->findChild<QLineEdit*>(QStringLiteral("levelEdit"))->setText(QStringLiteral("77"));
+            profilePage->OnSetSkill();
+            named << QStringLiteral("the profile \"%1\"").arg(QString::fromStdString(calc.repo.CurrentProfileName()));
+        }
+        calc.window->Sheet()->setCurrentIndex(0);
+        QCOMPARE(calc.window->UnsavedWork(), named);
+
+        const QString orderPath = dir.filePath(QStringLiteral("order.xml"));
+        const QString costPath = dir.filePath(QStringLiteral("prices.xml"));
+        const QString profilePath = dir.filePath(QStringLiteral("Guild.xml"));
+        using Answer = IUserPrompts::EUnsavedAnswer;
+        if (answer == QLatin1String("cancel")) {
+            calc.prompts.m_unsavedAnswers << Answer::Cancel;
+        } else if (answer == QLatin1String("discard")) {
+            calc.prompts.m_unsavedAnswers << Answer::Discard;
+        } else {
+            calc.prompts.m_unsavedAnswers << Answer::Save;
+            if (answer == QLatin1String("save fails"))
+                calc.prompts.m_paths << dir.filePath(QStringLiteral("missing/order.xml"));
+            else if (answer == QLatin1String("save"))
+                calc.prompts.m_paths << (order ? QStringList{orderPath} : QStringList())
+                                     << (prices ? QStringList{costPath} : QStringList())
+                                     << (profile ? QStringList{profilePath} : QStringList());
+        }
+
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(calc.List(), Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            calc.window->close();
+        else
+            calc.Trigger("actionQuit");
+
+        // One question, naming what is not saved.
+        QCOMPARE(calc.prompts.m_questions.size(), 1);
+        const QString& question = calc.prompts.m_questions.front();
+        for (const QString& what : named)
+            QVERIFY2(question.contains(what), qPrintable(question));
+        QCOMPARE(calc.window->isVisible(), !closes);
+        QCOMPARE(calc.store.m_values.empty(), !closes || how == QLatin1String("quit"));
+
+        if (answer == QLatin1String("save")) {
+            // The usual saves: the order and the price list through their file dialogs, the
+            // profile through its "Save As...".
+            QCOMPARE(QFile::exists(orderPath), order);
+            if (order)
+                QCOMPARE(ReadFile(orderPath).toStdString(), calc.order.FormatOrderFile());
+            QCOMPARE(QFile::exists(costPath), prices);
+            if (prices)
+                QVERIFY(ReadFile(costPath).contains("77c"));
+            QCOMPARE(QFile::exists(profilePath), profile);
+            QVERIFY(calc.window->UnsavedWork().isEmpty());
+        } else if (answer == QLatin1String("save fails")) {
+            QCOMPARE(calc.prompts.m_messages.size(), 1);
+            QVERIFY(calc.prompts.m_messages.front().startsWith(QStringLiteral("Cannot write ")));
+            QCOMPARE(calc.window->UnsavedWork(), named);
+        } else if (!closes) {
+            QCOMPARE(calc.window->UnsavedWork(), named);
+            // "Cancel" asks nothing more; a cancelled save dialog leaves everything as it was.
+            QCOMPARE(calc.prompts.m_dialogs.size(), answer == QLatin1String("cancel") ? 0 : 1);
+        }
+    }
+
+    // An order loaded from a file is saved back to it without a dialog; once saved, or when
+    // loaded unchanged, closing asks nothing.
+    void savingAtCloseWritesTheOrdersOwnFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mine.xml"));
+        Calc calc;
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
+        calc.prompts.m_paths << path;
+        calc.Click("saveButton");
+        QCOMPARE(calc.window->OrderFile(), path);
+        QVERIFY(calc.window->UnsavedWork().isEmpty());
+
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 4);
+        calc.prompts.m_unsavedAnswers << IUserPrompts::EUnsavedAnswer::Save;
+        QVERIFY(calc.window->close());
+        QCOMPARE(calc.prompts.m_questions.size(), 1);
+        QCOMPARE(calc.prompts.m_dialogs.size(), 1); // the "Save..." of before, none at close
+        QVERIFY(ReadFile(path).contains("<item-qty>5</item-qty>"));
+
+        // Loaded and unchanged: no question; "New Order" starts afresh without a file.
+        Calc again;
+        again.prompts.m_paths << path;
+        again.Trigger("actionLoadOrder");
+        QCOMPARE(again.window->OrderFile(), path);
+        QVERIFY(again.window->UnsavedWork().isEmpty());
+        again.Trigger("actionNewOrder");
+        QVERIFY(again.window->OrderFile().isEmpty());
+        QVERIFY(again.window->close());
+        QVERIFY(again.prompts.m_questions.isEmpty());
+    }
+
+    // Every grid, tree and list of every page shows the whole text of a cell it cuts.
+    void everyItemViewShowsCutTextInToolTips()
+    {
+        Calc calc(kCraftDir);
+        calc.Show();
+        const QList<QAbstractItemView*> views = calc.window->findChildren<QAbstractItemView*>();
+        QVERIFY(views.size() >= 10);
+        for (QAbstractItemView* view : views)
+            QVERIFY2(ShowsCutTextInToolTips(view), qPrintable(view->objectName()));
+
+        // A price too long for its column: the grid's cell tooltip tells it whole.
+        auto* costPage = calc.window->findChild<CPageCost*>();
+        calc.window->Sheet()->setCurrentWidget(costPage);
+        CGridWidget* grid = costPage->Grid();
+        const QString longPrice = QStringLiteral("2147483647m 99g 999s 999c");
+        grid->SetTextMatrix(1, 2, longPrice);
+        const QModelIndex cut = grid->model()->index(0, 2);
+        QCOMPARE(CutCellToolTip(grid, cut), longPrice);
+        const QModelIndex whole = grid->model()->index(0, 1); // a type fits its column
+        QVERIFY(!grid->model()->data(whole).toString().isEmpty());
+        QCOMPARE(CutCellToolTip(grid, whole), QString());
+
+        QHelpEvent help(QEvent::ToolTip, grid->visualRect(cut).center(),
+                        grid->viewport()->mapToGlobal(grid->visualRect(cut).center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), longPrice);
+        QToolTip::hideText();
     }
 
     void logoAndHelpOpenTheAboutBox_data()

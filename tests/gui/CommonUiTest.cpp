@@ -1,14 +1,17 @@
+#include "common/ui/CutTextTips.h"
 #include "common/ui/ImageList.h"
 #include "common/ui/TextCodec.h"
 #include "common/ui/UserPrompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 class CommonUiTest : public QObject
@@ -64,6 +67,55 @@ private slots:
     }
 
     // Strips of our own: image 0 red with a white corner, image 25 (strip 1, place 5) blue.
+    // A cell too narrow for its text tells it whole in its tooltip; a cell that shows its text
+    // whole has none, and a cell's own tooltip always wins. The tree's indentation and an
+    // item's icon take room from the text.
+    void cutCellsTellTheirWholeText()
+    {
+        QTreeWidget tree;
+        tree.setColumnCount(2);
+        tree.header()->setStretchLastSection(false);
+        tree.setRootIsDecorated(false);
+        tree.setColumnWidth(0, 120);
+        tree.setColumnWidth(1, 60);
+        tree.resize(400, 200);
+        ShowCutTextInToolTips(&tree);
+        QVERIFY(ShowsCutTextInToolTips(&tree));
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        const QIcon icon(QPixmap::fromImage(red));
+
+        const QFontMetrics metrics(tree.font());
+        // The longest text that fits the first column alone: beside an icon, or under a
+        // parent, it is cut.
+        const int margin = tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1;
+        QString edge = QStringLiteral("W");
+        while (metrics.horizontalAdvance(edge + QLatin1Char('i')) <= 120 - 2 * margin)
+            edge += QLatin1Char('i');
+        auto* parent = new QTreeWidgetItem(&tree, {QStringLiteral("Tier"), QStringLiteral("2147483647m 99g")});
+        auto* plain = new QTreeWidgetItem(&tree, {edge, QStringLiteral("5c")});
+        auto* withIcon = new QTreeWidgetItem(&tree, {edge, QString()});
+        withIcon->setIcon(0, icon);
+        auto* child = new QTreeWidgetItem(parent, {edge});
+        auto* own = new QTreeWidgetItem(&tree, {QStringLiteral("Pick"), QStringLiteral("1g")});
+        own->setToolTip(1, QStringLiteral("One gold"));
+        parent->setExpanded(true);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+
+        const auto tip = [&tree](QTreeWidgetItem* item, int column) {
+            return CutCellToolTip(&tree, tree.indexFromItem(item, column));
+        };
+        QCOMPARE(tip(parent, 0), QString());
+        QCOMPARE(tip(parent, 1), QStringLiteral("2147483647m 99g"));
+        QCOMPARE(tip(plain, 0), QString());
+        QCOMPARE(tip(plain, 1), QString());
+        QCOMPARE(tip(withIcon, 0), edge);
+        QCOMPARE(tip(child, 0), edge);
+        QCOMPARE(tip(own, 1), QStringLiteral("One gold"));
+        QCOMPARE(tip(own, 0), QString());
+    }
+
     void imageListCutsStripsWithWhiteTransparent()
     {
         QTemporaryDir dir;

@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "app/ui/CalcMainDlg.h"
 #include "common/ui/GridWidget.h"
+#include "craft/Description.h"
 #include "craft/ui/FormulaFilterDlg.h"
 #include "craft/ui/PageItemDialog.h"
 #include "data/Repository.h"
@@ -28,9 +29,9 @@ constexpr int kKindRole = CPageItemDialog::kItemKindRole;
 // The main window on the craft fixture, with the "Smith" profile current.
 struct Calc
 {
-    Calc()
+    explicit Calc(const QString& dataDir = kDataDir)
     {
-        LoadRepository(repo, store, kDataDir.toStdString());
+        LoadRepository(repo, store, dataDir.toStdString());
         repo.m_settings.m_currentProfile = "Smith";
         window = std::make_unique<CCalcMainDlg>(repo, store, order, prompts);
         window->show();
@@ -64,6 +65,9 @@ struct Calc
     {
         QTreeWidgetItem* item = Formula(path);
         QVERIFY2(item, qPrintable(path));
+        // In view, as a player finds it.
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+            p->setExpanded(true);
         page->FormulaTree()->setCurrentItem(item);
     }
 
@@ -138,6 +142,12 @@ struct Calc
         return shown;
     }
     QPushButton* AddButton() const { return page->AddButton(); }
+    // Presses "Add Craft Item" and Enter in the tree, as a player trying to add would.
+    void TryToAdd() const
+    {
+        QTest::mouseClick(AddButton(), Qt::LeftButton);
+        QTest::keyClick(page->FormulaTree(), Qt::Key_Return);
+    }
 
     CMemorySettingsStore store;
     CRepository repo;
@@ -559,6 +569,151 @@ private slots:
         calc.page->SelectFormula(COrderLine(*calc.repo.FindFormula("Smithing", "Broadsword")));
         QVERIFY(find->text().isEmpty());
         QCOMPARE(calc.page->FormulaTree()->currentItem(), calc.Formula(QStringLiteral("Smithing/Tier 2/Broadsword")));
+    }
+
+    // Enter or Down in the find field moves into the results, the first match selected; it
+    // never adds a formula, neither the one selected before nor the first match.
+    void enterInTheFindFieldMovesIntoTheResults_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter);
+        QTest::newRow("down") << int(Qt::Key_Down);
+    }
+    void enterInTheFindFieldMovesIntoTheResults()
+    {
+        QFETCH(int, key);
+        Calc calc;
+        QApplication::setActiveWindow(calc.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(calc.window.get()));
+        calc.Select(QStringLiteral("Smithing/Tier 3/Steel Helm"));
+        QLineEdit* find = calc.page->FindField();
+        find->setFocus();
+        QTest::keyClicks(find, QStringLiteral("swo"));
+        QTest::keyClick(find, Qt::Key(key));
+        QVERIFY(calc.order.Empty());
+        QTreeWidgetItem* first = calc.Formula(QStringLiteral("Armory/Tier 2/Iron Sword"));
+        QCOMPARE(calc.page->FormulaTree()->currentItem(), first);
+        QVERIFY(first->isSelected());
+        QVERIFY(calc.page->FormulaTree()->hasFocus());
+        QCOMPARE(find->text(), QStringLiteral("swo"));
+        QVERIFY(calc.window->isVisible());
+    }
+
+    // "Add Craft Item" adds what the tree shows selected: a selected formula that the find
+    // field or "^" hides is not shown selected and cannot be added; once it shows again it is
+    // selected again with its techniques.
+    void hiddenSelectionIsNeitherShownNorAdded_data()
+    {
+        QTest::addColumn<bool>("collapse");
+        QTest::newRow("find field") << false;
+        QTest::newRow("collapse all") << true;
+    }
+    void hiddenSelectionIsNeitherShownNorAdded()
+    {
+        QFETCH(bool, collapse);
+        Calc calc;
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        calc.Apply(QStringLiteral("Keen Edge"));
+        QVERIFY(calc.AddButton()->isEnabled());
+        QTreeWidgetItem* broadsword = calc.Formula(QStringLiteral("Smithing/Tier 2/Broadsword"));
+
+        if (collapse)
+            QTest::mouseClick(calc.page->findChild<QPushButton*>(QStringLiteral("collapseButton")), Qt::LeftButton);
+        else
+            QTest::keyClicks(calc.page->FindField(), QStringLiteral("helm"));
+        QVERIFY(calc.page->FormulaTree()->selectedItems().isEmpty());
+        QVERIFY(!calc.page->SelectedFormula());
+        QVERIFY(!calc.AddButton()->isEnabled());
+        calc.TryToAdd();
+        QVERIFY(calc.order.Empty());
+
+        if (collapse) {
+            calc.Formula(QStringLiteral("Smithing"))->setExpanded(true);
+            QVERIFY(calc.page->FormulaTree()->selectedItems().isEmpty()); // its tier is still closed
+            calc.Formula(QStringLiteral("Smithing/Tier 2"))->setExpanded(true);
+        } else {
+            QTest::keyClick(calc.page->FindField(), Qt::Key_Escape);
+        }
+        QCOMPARE(calc.page->FormulaTree()->selectedItems(), QList<QTreeWidgetItem*>{broadsword});
+        QCOMPARE(calc.Applied(), QStringList{"Keen Edge"});
+        QVERIFY(calc.AddButton()->isEnabled());
+        QTest::mouseClick(calc.AddButton(), Qt::LeftButton);
+        QCOMPARE(calc.order.Size(), size_t(1));
+        QCOMPARE(calc.order.Lines()[0].Name(), std::string("Broadsword"));
+        QCOMPARE(calc.order.Lines()[0].m_techNames, std::vector<std::string>{"Keen Edge"});
+    }
+
+    // Two crafts of one name each holding a formula of one name: the page shows and adds the
+    // formula of the tree item selected.
+    void formulasOfCraftsOfOneNameStayApart()
+    {
+        Calc calc(QStringLiteral(VELDRAS_TEST_DATA "/gui/samename"));
+        QTreeWidget* tree = calc.page->FormulaTree();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        for (int c = 0; c < 2; ++c) {
+            const CCraft& craft = calc.repo.Crafts()[static_cast<size_t>(c)];
+            QTreeWidgetItem* dagger =
+                calc.Child(calc.Child(tree->topLevelItem(c), QStringLiteral("Tier 1")), QStringLiteral("Dagger"));
+            QVERIFY(dagger);
+            tree->setCurrentItem(dagger);
+            const CFormula& own = craft.m_formulas[0];
+            QCOMPARE(calc.page->SelectedFormula(), &own);
+            QCOMPARE(calc.DescriptionValues().value(1), QString::fromStdString(own.m_description));
+            calc.order.ClearOrder();
+            QTest::mouseClick(calc.AddButton(), Qt::LeftButton);
+            QCOMPARE(calc.order.Size(), size_t(1));
+            QCOMPARE(calc.order.Lines()[0].Formula(), own);
+        }
+    }
+
+    // The Description joins the slots with ", ", shows a negative bonus with one sign, and
+    // wraps the title in the bold font it is drawn in, so that no title row is cut.
+    void descriptionShowsSlotsBonusesAndTheWholeTitle()
+    {
+        Calc calc(QStringLiteral(VELDRAS_TEST_DATA "/gui/samename"));
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        QTreeWidget* tree = calc.page->FormulaTree();
+        QTreeWidgetItem* sword = nullptr;
+        for (int c = 0; c < tree->topLevelItemCount() && !sword; ++c)
+            sword = calc.Child(calc.Child(tree->topLevelItem(c), QStringLiteral("Tier 2")),
+                               QStringLiteral("Gleaming Ceremonial Greatsword of the Northern Hills"));
+        QVERIFY(sword);
+        tree->setCurrentItem(sword);
+        const QStringList values = calc.DescriptionValues();
+        QVERIFY2(values.contains(QStringLiteral("Tool, Weapon")), qPrintable(values.join(QLatin1Char('|'))));
+        QVERIFY(values.contains(QStringLiteral("-5 Strength")));
+
+        // Each title row fits the wrap width in bold, also for one long word that is cut.
+        const std::string word(60, 'W');
+        CFormula wide;
+        wide.m_name = word;
+        wide.m_tier = 1;
+        calc.repo.AddCraft(CCraft{"Wide", "", 3, {wide}});
+        calc.page->FillFormulaTree();
+        const CGridWidget* grid = calc.page->DescriptionGrid();
+        QFont bold = grid->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int room = kMeasureLabelWidth + kMeasureValueWidth - kWrapMargin;
+        for (const QString& name : {QStringLiteral("Forge/Tier 2/Gleaming Ceremonial Greatsword of the Northern Hills"),
+                                    QStringLiteral("Wide/Tier 1/") + QString::fromStdString(word)}) {
+            QTreeWidgetItem* item = nullptr;
+            for (int c = 0; c < tree->topLevelItemCount() && !item; ++c) {
+                const QStringList parts = name.split(QLatin1Char('/'));
+                if (tree->topLevelItem(c)->text(0) == parts[0])
+                    item = calc.Child(calc.Child(tree->topLevelItem(c), parts[1]), parts[2]);
+            }
+            QVERIFY2(item, qPrintable(name));
+            tree->setCurrentItem(item);
+            QString title;
+            for (int r = 0; r < grid->Rows() && grid->CellBold(r, 0); ++r) {
+                QVERIFY2(metrics.horizontalAdvance(grid->TextMatrix(r, 0)) < room, qPrintable(grid->TextMatrix(r, 0)));
+                title += grid->TextMatrix(r, 0);
+            }
+            QCOMPARE(title, name.section(QLatin1Char('/'), 2));
+        }
     }
 };
 

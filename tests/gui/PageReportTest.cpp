@@ -11,6 +11,7 @@
 #include "data/TextUtil.h"
 #include "order/Order.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -433,7 +434,14 @@ private slots:
         QCOMPARE(calc.opened, QList<QUrl>{QUrl::fromLocalFile(expectedPath)});
         QCOMPARE(ReadFile(expectedPath), ReadFile(kExpectedDir + QStringLiteral("/report-kit.html")));
         QVERIFY(calc.prompts.m_dialogs.isEmpty());
-        QVERIFY(calc.prompts.m_messages.isEmpty());
+        if (fallback) {
+            // The page is not in Tmp: the user is told where it went.
+            QCOMPARE(calc.prompts.m_messages.size(), 1);
+            QVERIFY2(calc.prompts.m_messages.front().contains(QDir::toNativeSeparators(expectedPath)),
+                     qPrintable(calc.prompts.m_messages.front()));
+        } else {
+            QVERIFY(calc.prompts.m_messages.isEmpty());
+        }
         QFile::setPermissions(tmpDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qunsetenv("XDG_CACHE_HOME");
     }
@@ -492,8 +500,14 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QCOMPARE(calc.page->ProductsGrid()->accessibleName(), QStringLiteral("Products Requested"));
         QCOMPARE(calc.page->ResourcesGrid()->accessibleName(), QStringLiteral("Resources Required"));
-        QCOMPARE(calc.page->TotalLabel()->accessibleName(), QStringLiteral("Total Cost"));
         QCOMPARE(calc.page->TotalLabel()->text(), QStringLiteral("49s 950c "));
+        // A screen reader reads the amount, within the group named "Total Cost".
+        QAccessibleInterface* total = QAccessible::queryAccessibleInterface(calc.page->TotalLabel());
+        QVERIFY(total);
+        QCOMPARE(total->text(QAccessible::Name), QStringLiteral("49s 950c "));
+        QCOMPARE(total->text(QAccessible::Description), QStringLiteral("Total Cost"));
+        QVERIFY(total->parent());
+        QCOMPARE(total->parent()->text(QAccessible::Name), QStringLiteral("Total Cost"));
         QVERIFY(calc.page->TotalLabel()->font().bold());
         for (QAbstractButton* b : calc.page->findChildren<QAbstractButton*>())
             if (qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))

@@ -206,21 +206,29 @@ private slots:
         QCOMPARE(p.Slot("Left Finger")->ItemIcon(), 140);
     }
 
-    void slotKindIsMatchedAsASubstring_data()
+    // A slot offers the items whose slot list holds its kind as whole entries: "Back" is not
+    // found inside "Backpack".
+    void slotKindIsMatchedAsWholeEntries_data()
     {
         QTest::addColumn<QString>("slot");
-        QTest::newRow("right hand") << "Right Hand";
-        QTest::newRow("left hand") << "Left Hand";
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("right hand") << "Right Hand" << QStringList{"None", "Miner's Pick"};
+        QTest::newRow("left hand") << "Left Hand" << QStringList{"None", "Miner's Pick"};
+        QTest::newRow("back") << "Back" << QStringList{"None", "Wool Cloak"};
+        QTest::newRow("backpack") << "Backpack" << QStringList{"None", "Rucksack"};
     }
-    void slotKindIsMatchedAsASubstring()
+    void slotKindIsMatchedAsWholeEntries()
     {
         QFETCH(QString, slot);
+        QFETCH(QStringList, offered);
         Page p;
         p.Order("Short Sword", 1);
         p.Order("Miner's Pick", 1);
         p.Order("Tongs", 1);
+        p.Order("Rucksack", 1);
+        p.Order("Wool Cloak", 1);
         p.ClickSlot(slot.toLatin1().constData());
-        QCOMPARE(p.Candidates(), (QStringList{"None", "Miner's Pick"}));
+        QCOMPARE(p.Candidates(), offered);
     }
 
     // Totals add up in slot order; "Socketing" counts 1; with the attributes included, Power and
@@ -346,6 +354,9 @@ private slots:
         page->EquipCandidate(2);
         QCOMPARE(slot->ItemIcon(), 140);
         QCOMPARE(page->TotalsGrid()->Rows(), 3);
+        QCOMPARE(page->ItemGrid()->TextMatrix(0, 0), QStringLiteral("Skill"));
+        QVERIFY(!page->ItemGrid()->TextMatrix(1, 0).isEmpty());
+        QCOMPARE(page->SlotLabel()->text(), QStringLiteral("Left Finger"));
 
         window.OrderList()->setCurrentItem(window.OrderList()->topLevelItem(0));
         if (auto* button = window.findChild<QPushButton*>(command))
@@ -358,6 +369,17 @@ private slots:
         QCOMPARE(slot->grab().toImage(), empty);
         QCOMPARE(page->TotalsGrid()->Rows(), 1);
         QCOMPARE(page->CandidateList()->model()->rowCount(), 0);
+        // The item grid and the slot label no longer show the item and slot chosen before:
+        // the page is as it starts.
+        QCOMPARE(page->SlotLabel()->text(), QStringLiteral("No Item Selected"));
+        QCOMPARE(page->State().m_currentSlot, std::string(kNoSlotSelected));
+        QCOMPARE(page->ItemGrid()->TextMatrix(0, 0), QStringLiteral("Bonus"));
+        QCOMPARE(page->ItemGrid()->Rows(), 2);
+        QCOMPARE(page->ItemGrid()->TextMatrix(1, 0), QString());
+        QCOMPARE(page->ItemGrid()->TextMatrix(1, 1), QString());
+        // A candidate clicked now changes no slot.
+        page->EquipCandidate(1);
+        QCOMPARE(slot->ItemIcon(), 0);
     }
 };
 

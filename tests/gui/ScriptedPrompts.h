@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // Answers the windows' questions from a script: file dialogs return the queued paths (empty
-// when the queue is empty, as a cancelled dialog does), message boxes are recorded and questions
-// are recorded and answered.
+// when the queue is empty, as a cancelled dialog does), message boxes are recorded, and questions
+// are recorded and answered, each kind from its own queue.
 class CScriptedPrompts : public IUserPrompts
 {
 public:
@@ -35,10 +35,17 @@ public:
         m_questions << text + QStringLiteral(": ") + buttons.join(QStringLiteral(" / "));
         return m_answers.isEmpty() ? static_cast<int>(buttons.size()) - 1 : m_answers.takeFirst();
     }
+    // The queued answer; "Cancel", as Escape gives, when the queue is empty.
+    EUnsavedAnswer AskSaveChanges(QWidget*, const QString& text) override
+    {
+        m_questions << text;
+        return m_unsavedAnswers.isEmpty() ? EUnsavedAnswer::Cancel : m_unsavedAnswers.takeFirst();
+    }
 
     QStringList m_paths;
     QStringList m_messages;
-    QStringList m_questions; // each as "TEXT: BUTTON / BUTTON"
-    QList<int> m_answers;
+    QStringList m_questions; // in the order asked; Ask's as "TEXT: BUTTON / BUTTON"
+    QList<int> m_answers;    // for Ask: the index of the button
+    QList<EUnsavedAnswer> m_unsavedAnswers;
     QList<Dialog> m_dialogs;
 };
