@@ -424,6 +424,35 @@ private slots:
         QCOMPARE(calc.prompts.m_messages.size(), 1);
     }
 
+    // Saving on closing goes back to the order's file: that save asks about the dropped lines
+    // too, and declining it keeps the window open and the file as it was.
+    void savingOnClosingAsksBeforeLosingDroppedLines()
+    {
+        Calc calc;
+        calc.Show();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.xml"));
+        const QByteArray old = "<order>\n<item>\n<item-name>Mithril Sword</item-name>\n</item>\n"
+                               "<item>\n<item-name>Iron Sword</item-name>\n</item>\n</order>\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        calc.prompts.m_paths = QStringList{path};
+        calc.Click("loadButton");
+        calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 1);
+
+        calc.prompts.m_unsavedAnswers << IUserPrompts::EUnsavedAnswer::Save;
+        calc.prompts.m_answers = {1};
+        QVERIFY(!calc.window->close());
+        QVERIFY(calc.window->isVisible());
+        QCOMPARE(calc.prompts.m_questions.size(), 2);
+        QCOMPARE(calc.prompts.m_questions[1],
+                 QStringLiteral("1 line names a formula this data lacks and will not be saved: Save / Cancel"));
+        QCOMPARE(ReadFile(path), old);
+    }
+
     void droppedLinesMessageAndQuestionCountThem()
     {
         std::vector<std::string> names;
