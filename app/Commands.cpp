@@ -107,6 +107,7 @@ int RunSummary(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
         << "components: " << repo.m_priceList.Entries().size() << "\n"
         << "profiles: " << repo.m_profiles.Profiles().size() << "\n"
         << "history items: " << repo.m_history.m_items.size() << "\n"
+        << "owned materials: " << repo.m_inventory.Entries().size() << "\n"
         << "latest version: " << repo.m_history.m_latestVersion << "\n";
     return 0;
 }
@@ -303,53 +304,70 @@ std::string_view TrimRight(std::string_view s)
 }
 
 // One table as aligned text: the first column left-aligned, the others right-aligned, two
-// blanks between columns, a rule under the header. Hidden columns (width 0) are left out.
-void WriteTable(std::string& out, const std::array<std::string_view, 5>& headers, const std::array<int, 5>& widths,
-                const CReportTable& table)
+// blanks between columns, a rule under the header.
+template <size_t N>
+void WriteTable(std::string& out, const std::array<std::string_view, N>& headers,
+                const std::vector<std::array<std::string_view, N>>& rows)
 {
-    std::vector<size_t> columns;
-    for (size_t c = 0; c < 5; ++c)
-        if (widths[c] > 0)
-            columns.push_back(c);
-    std::vector<size_t> width(5, 0);
+    std::array<size_t, N> width{};
     std::string scratch;
-    for (size_t c : columns) {
+    for (size_t c = 0; c < N; ++c) {
         width[c] = DisplayWidth(headers[c]);
-        for (const CReportRow& row : table.m_rows)
-            width[c] = std::max(width[c], DisplayWidth(TerminalSafe(TrimRight(row.m_cells[c]), scratch)));
+        for (const auto& row : rows)
+            width[c] = std::max(width[c], DisplayWidth(TerminalSafe(TrimRight(row[c]), scratch)));
     }
-    auto writeRow = [&](auto cellOf) {
+    auto writeRow = [&](const std::array<std::string_view, N>& cells) {
         std::string text;
-        bool first = true;
-        for (size_t c : columns) {
-            const std::string_view cell = TerminalSafe(TrimRight(cellOf(c)), scratch);
+        for (size_t c = 0; c < N; ++c) {
+            const std::string_view cell = TerminalSafe(TrimRight(cells[c]), scratch);
             const std::string pad(width[c] - DisplayWidth(cell), ' ');
-            if (first) {
+            if (c == 0)
                 text.append(cell).append(pad);
-            } else {
+            else
                 text.append("  ").append(pad).append(cell);
-            }
-            first = false;
         }
         out.append(TrimRight(text)).append("\n");
     };
-    writeRow([&](size_t c) { return headers[c]; });
+    writeRow(headers);
     size_t ruleWidth = 0;
-    for (size_t c : columns)
-        ruleWidth += width[c] + (ruleWidth ? 2 : 0);
+    for (size_t c = 0; c < N; ++c)
+        ruleWidth += width[c] + (c ? 2 : 0);
     out.append(ruleWidth, '-').append("\n");
-    for (const CReportRow& row : table.m_rows)
-        writeRow([&](size_t c) { return std::string_view(row.m_cells[c]); });
+    for (const auto& row : rows)
+        writeRow(row);
 }
 
 std::string FormatReportTable(const CReportModel& report)
 {
     std::string out;
-    WriteTable(out, kProductsHeaders, kProductsWidths, report.m_products);
+    // The products table's third column is hidden.
+    std::vector<std::array<std::string_view, 4>> products;
+    products.reserve(report.m_products.m_rows.size());
+    for (const CReportRow& row : report.m_products.m_rows) {
+        const auto& c = row.m_cells;
+        products.push_back({c[0], c[1], c[3], c[4]});
+    }
+    WriteTable(out, {kProductsHeaders[0], kProductsHeaders[1], kProductsHeaders[3], kProductsHeaders[4]}, products);
     out += "\n";
-    WriteTable(out, kResourcesHeaders, kResourcesWidths, report.m_resources);
+    if (report.m_usesInventory) {
+        std::vector<std::array<std::string_view, 7>> resources;
+        resources.reserve(report.m_resources.m_rows.size());
+        for (const CReportRow& row : report.m_resources.m_rows) {
+            const auto& c = row.m_cells;
+            resources.push_back({c[0], c[1], row.m_owned, row.m_toGet, c[2], c[3], c[4]});
+        }
+        WriteTable(out, kOwnedResourcesHeaders, resources);
+    } else {
+        std::vector<std::array<std::string_view, 5>> resources;
+        resources.reserve(report.m_resources.m_rows.size());
+        for (const CReportRow& row : report.m_resources.m_rows)
+            resources.push_back({row.m_cells[0], row.m_cells[1], row.m_cells[2], row.m_cells[3], row.m_cells[4]});
+        WriteTable(out, kResourcesHeaders, resources);
+    }
     out += "\n";
     out.append(TrimRight("Total Cost: " + report.m_totalShown)).append("\n");
+    if (report.m_usesInventory)
+        out.append(TrimRight("Still To Buy: " + report.m_stillToBuy)).append("\n");
     return out;
 }
 
@@ -377,8 +395,8 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
 {
     CSubOptions options;
     std::string error;
-    if (!ParseSubOptions(line, {"--order", "--types", "--format", "--output"}, {"--charge", "--per-item", "--markup"},
-                         options, error))
+    if (!ParseSubOptions(line, {"--order", "--types", "--format", "--output", "--inventory"},
+                         {"--charge", "--per-item", "--markup", "--no-inventory"}, options, error))
         return UsageError(error, err);
     const std::string* orderPath = options.Last("--order");
     if (!orderPath)
@@ -397,6 +415,22 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     repo.m_addCharge = options.m_flags.count("--charge") > 0;
     repo.m_addCostPerItem = options.m_flags.count("--per-item") > 0;
     repo.m_addMarkup = options.m_flags.count("--markup") > 0;
+    // Owned materials as the Reports page takes them: the data directory's inventory when it
+    // lists any, or the one named for this run.
+    if (const std::string* inventoryPath = options.Last("--inventory")) {
+        std::string reason;
+        const CInventory::LoadResult read = repo.m_inventory.Load(*inventoryPath, &reason);
+        if (read == CInventory::LoadResult::Unreadable) {
+            Error(err) << "Cannot read " << *inventoryPath << ": " << reason << "\n";
+            return 1;
+        }
+        if (read == CInventory::LoadResult::NotAnInventory) {
+            Error(err) << "File is not a valid Inventory File\n";
+            return 1;
+        }
+    }
+    if (options.m_flags.count("--no-inventory") == 0 && (options.Last("--inventory") || !repo.m_inventory.Empty()))
+        reportOptions.m_inventory = &repo.m_inventory;
 
     std::string orderText, reason;
     if (!ReadWholeFile(*orderPath, orderText, kMaxReadSize, &reason)) {
@@ -456,9 +490,11 @@ const char* UsageText()
            "  techniques --craft CRAFT --formula NAME [--tech NAME]...\n"
            "               the techniques that fit the formula: group, tab, technique\n"
            "  report --order FILE [--types TYPE,...] [--charge] [--per-item] [--markup]\n"
-           "         [--format table|csv|html] [--output FILE]\n"
+           "         [--inventory FILE | --no-inventory] [--format table|csv|html] [--output FILE]\n"
            "               the order's report; TYPE is one of Drop, Earthenware, Essence,\n"
-           "               Fabric, Gem, Leather, Metal, Stone, Wood, Other (default: all)\n"
+           "               Fabric, Gem, Leather, Metal, Stone, Wood, Other (default: all);\n"
+           "               owned materials come off what is still to get: those of the data\n"
+           "               directory's Inventory.xml, or of --inventory FILE for this run\n"
            "\n"
            "Options:\n"
            "  --data-dir DIR     the data directory (default: ./Config, else the user's data folder)\n"

@@ -35,10 +35,7 @@ public:
     QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     void ShowMessage(QWidget*, const QString&) override { }
-    int Ask(QWidget*, const QString&, const QStringList& buttons) override
-    {
-        return static_cast<int>(buttons.size()) - 1;
-    }
+    int Ask(QWidget*, const QString&, const QStringList& buttons) override { return int(buttons.size()) - 1; }
     EUnsavedAnswer AskSaveChanges(QWidget*, const QString&) override { return EUnsavedAnswer::Discard; }
 };
 

@@ -5,6 +5,7 @@
 
 #include "costing/Export.h"
 #include "costing/Report.h"
+#include "data/Inventory.h"
 #include "data/Repository.h"
 #include "order/Order.h"
 
@@ -92,6 +93,44 @@ void BM_RebuildReport(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RebuildReport)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A player's inventory of 3,000 names: the price list's names, then the resources' names, each
+// owned a few times, so that most rows of the report take something off.
+const CInventory& Inventory()
+{
+    static const CInventory inventory = [] {
+        const CRepository& repo = GameData();
+        CInventory owned;
+        int32_t qty = 1;
+        for (const CComponentPrice& e : repo.m_priceList.Entries()) {
+            if (owned.Entries().size() >= 3000)
+                break;
+            owned.Add(e.m_name, qty = qty % 7 + 1);
+        }
+        for (const CCraft& craft : repo.Crafts())
+            for (const CFormula& f : craft.m_formulas)
+                for (const CResource& r : f.m_resources)
+                    if (owned.Entries().size() < 3000)
+                        owned.Add(r.m_name, qty = qty % 7 + 1);
+        return owned;
+    }();
+    return inventory;
+}
+
+// The same rebuild with the owned materials taken off: within 1.1 times the rebuild without.
+void BM_RebuildReportOwned(benchmark::State& state)
+{
+    const CRepository& repo = GameData();
+    const COrder& order = OrderOfLines(static_cast<int>(state.range(0)));
+    CReportOptions options;
+    options.m_inventory = &Inventory();
+    for (auto _ : state) {
+        CReportModel report = RebuildReport(order, repo, options);
+        benchmark::DoNotOptimize(report);
+    }
+    state.counters["owned"] = static_cast<double>(Inventory().Entries().size());
+}
+BENCHMARK(BM_RebuildReportOwned)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The two writers on the 5,000-line report, for scale.
 void BM_FormatCsvHtml(benchmark::State& state)

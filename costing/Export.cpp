@@ -103,6 +103,17 @@ std::string FormatCsv(const CReportModel& report)
         CsvRow(out, {row.m_cells[0], row.m_cells[3], row.m_cells[4]});
     Line(out, "");
     Line(out, "");
+    if (report.m_usesInventory) {
+        Line(out, "Resource, Quantity, Owned, To Get, Efficiency, Unit Cost, Total Cost");
+        Line(out, "");
+        for (const CReportRow& row : report.m_resources.m_rows) {
+            const auto& c = row.m_cells;
+            CsvRow(out, {c[0], c[1], row.m_owned, row.m_toGet, c[2], c[3], c[4]});
+        }
+        Line(out, "");
+        CsvRow(out, {"Still To Buy", report.m_stillToBuy});
+        return out;
+    }
     Line(out, "Resource, Quantity, Efficiency, Unit Cost, Total Cost");
     Line(out, "");
     for (const CReportRow& row : report.m_resources.m_rows) {
@@ -195,17 +206,29 @@ std::string FormatHtml(const CReportModel& report)
     Line(out, "<tr>");
     Line(out, "<th class=\"tableHeader\">Component Name</th>");
     Line(out, "<th class=\"tableHeader\">Qty<span align=right><span></th>");
+    if (report.m_usesInventory) {
+        Line(out, "<th class=\"tableHeader\">Owned<span align=right><span></th>");
+        Line(out, "<th class=\"tableHeader\">To Get<span align=right><span></th>");
+    }
     Line(out, "<th class=\"tableHeader\">Efficiency<span align=right><span></th>");
     Line(out, "<th class=\"tableHeader\">Unit Cost<span align=right><span></th>");
     Line(out, "<th class=\"tableHeader\">Total Cost<span align=right><span></th></tr></thead>");
     Line(out, "<tbody>");
     for (const CReportRow& row : report.m_resources.m_rows) {
         const auto& c = row.m_cells;
-        HtmlRow(out, odd, {HtmlEscape(c[0]), HtmlEscape(c[1]), HtmlEscape(c[2]), HtmlEscape(c[3]), HtmlEscape(c[4])});
+        if (report.m_usesInventory)
+            HtmlRow(out, odd,
+                    {HtmlEscape(c[0]), HtmlEscape(c[1]), HtmlEscape(row.m_owned), HtmlEscape(row.m_toGet),
+                     HtmlEscape(c[2]), HtmlEscape(c[3]), HtmlEscape(c[4])});
+        else
+            HtmlRow(out, odd,
+                    {HtmlEscape(c[0]), HtmlEscape(c[1]), HtmlEscape(c[2]), HtmlEscape(c[3]), HtmlEscape(c[4])});
         odd = !odd;
     }
     Line(out, "</tbody></table width=\"100%\">");
     Line(out, "</table>");
+    if (report.m_usesInventory)
+        Line(out, "<H3>Still To Buy: " + HtmlEscape(report.m_stillToBuy) + "</H3>");
     Line(out, "</body>");
     return out;
 }
@@ -217,23 +240,18 @@ bool ExportHtml(const std::string& path, const CReportModel& report, std::string
 
 std::vector<std::string> ShoppingListLines(const CReportModel& report)
 {
-    // An ingredient row's name cell is the ingredient's name inside "  -->(" and ")".
-    constexpr std::string_view kIngredientOpen = "  -->(";
     std::vector<std::string> lines;
     lines.reserve(report.m_resources.m_rows.size());
     for (const CReportRow& row : report.m_resources.m_rows) {
-        std::string_view name = row.m_cells[0];
-        std::string line;
-        if (row.m_kind == EReportRowKind::SubResource) {
-            if (name.starts_with(kIngredientOpen))
-                name.remove_prefix(kIngredientOpen.size());
-            if (name.ends_with(')'))
-                name.remove_suffix(1);
-            line = "  ";
-        } else if (row.m_kind != EReportRowKind::Resource) {
+        if (row.m_kind != EReportRowKind::SubResource && row.m_kind != EReportRowKind::Resource)
             continue;
-        }
-        line.append(row.m_cells[1]).append(" x ").append(name);
+        const std::string_view name = OwnedNameOfRow(row);
+        std::string line = row.m_kind == EReportRowKind::SubResource ? "  " : "";
+        // With owned materials the list holds only what is still to get.
+        const std::string& qty = report.m_usesInventory ? row.m_toGet : row.m_cells[1];
+        if (report.m_usesInventory && qty == "0")
+            continue;
+        line.append(qty).append(" x ").append(name);
         lines.push_back(std::move(line));
     }
     return lines;

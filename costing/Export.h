@@ -17,7 +17,8 @@ std::string FormatHtml(const CReportModel& report);
 bool ExportHtml(const std::string& path, const CReportModel& report, std::string* error = nullptr);
 
 // The resources required as a shopping list: one "QTY x NAME" line per resource row, and each
-// ingredient of a subcomponent as "  QTY x NAME" under it. The total row is left out.
+// ingredient of a subcomponent as "  QTY x NAME" under it. The total row is left out. With
+// owned materials QTY is what is still to get, and rows with nothing to get are left out.
 std::vector<std::string> ShoppingListLines(const CReportModel& report);
 
 // A CSV field: unchanged, unless it holds a comma, a double quote, a CR or an LF; then it is

@@ -1,11 +1,13 @@
 #include "Report.h"
 
 #include "craft/Calculation.h"
+#include "data/Inventory.h"
 #include "data/Repository.h"
 #include "data/Saturating.h"
 #include "data/TextUtil.h"
 #include "order/Order.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -114,6 +116,7 @@ struct CReportBuilder::Impl
         bool m_touched = false; // a need has written the row
         bool m_priced = false;  // the last need priced it
         CMoney m_unit;
+        int64_t m_toGet = 0;             // the quantity less what is owned, with an inventory
         uint32_t m_subRows = 0;          // ingredient rows right below this row
         const CFormula* m_sub = nullptr; // the subcomponent these rows belong to
     };
@@ -227,6 +230,25 @@ struct CReportBuilder::Impl
         return priced ? SaturatingMul(unit.ToCopper(), units) : 0;
     }
 
+    // Takes what the inventory still holds of `name` off `qty` and writes the row's "Owned" and
+    // "To Get"; returns what is still to get. Each owned unit is taken once: the resource rows
+    // take theirs first, in row order, then the ingredient rows from what is left.
+    int64_t TakeOwned(CReportRow& row, std::string_view name, int64_t qty)
+    {
+        const ptrdiff_t index = m_options.m_inventory->IndexOf(name);
+        int64_t owned = 0;
+        if (index >= 0) {
+            int64_t& left = m_ownedLeft[static_cast<size_t>(index)];
+            if (left < 0)
+                left = m_options.m_inventory->Entries()[static_cast<size_t>(index)].m_qty;
+            owned = std::clamp<int64_t>(std::min(left, qty), 0, std::numeric_limits<int64_t>::max());
+            left -= owned;
+        }
+        row.m_owned = IntToString(owned);
+        row.m_toGet = IntToString(qty - owned);
+        return qty - owned;
+    }
+
     // Writes the cells of every row a need has touched.
     void Render()
     {
@@ -234,19 +256,24 @@ struct CReportBuilder::Impl
             return;
         m_rendered = true;
         auto& rows = m_model.m_resources.m_rows;
+        if (m_options.m_inventory)
+            m_ownedLeft.assign(m_options.m_inventory->Entries().size(), -1);
         for (size_t i = 0; i < rows.size(); ++i) {
-            const RowState& state = m_rowState[i];
+            RowState& state = m_rowState[i];
             if (!state.m_touched)
                 continue;
             auto& cells = rows[i].m_cells;
             cells[1] = IntToString(state.m_qty);
+            state.m_toGet = state.m_qty;
+            if (m_options.m_inventory && rows[i].m_kind == EReportRowKind::Resource)
+                state.m_toGet = TakeOwned(rows[i], cells[0], state.m_qty);
             if (state.m_eff == RowState::Eff::Dash)
                 cells[2].assign(1, '-');
             else if (state.m_eff == RowState::Eff::Number)
                 cells[2] = FormatPercent(state.m_shown);
             cells[3] = state.m_priced ? state.m_unit.Format() : std::string("-");
             cells[4] =
-                state.m_priced ? MoneyText(SaturatingMul(state.m_unit.ToCopper(), state.m_qty)) : std::string("-");
+                state.m_priced ? MoneyText(SaturatingMul(state.m_unit.ToCopper(), state.m_toGet)) : std::string("-");
         }
     }
 
@@ -293,11 +320,16 @@ struct CReportBuilder::Impl
             const RowState& state = m_rowState[i];
             if (state.m_subRows == 0)
                 continue;
-            const int64_t batches = Batches(state.m_qty, state.m_sub->m_qtyProduced);
+            // Owned subcomponents came off in Render: the ingredients are for what is still to get.
+            const int64_t batches = Batches(state.m_toGet, state.m_sub->m_qtyProduced);
             for (uint32_t k = 0; k < state.m_subRows; ++k) {
                 const CResource& ing = state.m_sub->m_resources[k];
                 const int32_t units = UnitsAtLevel(ing, ing.m_skill == kTechSkill ? 0 : Level(ing.m_skill), 0);
-                rows[i + 1 + k].m_cells[1] = IntToString(SaturatingMul(batches, units));
+                CReportRow& row = rows[i + 1 + k];
+                const int64_t qty = SaturatingMul(batches, units);
+                row.m_cells[1] = IntToString(qty);
+                if (m_options.m_inventory)
+                    TakeOwned(row, ing.m_name, qty);
             }
             i += state.m_subRows;
         }
@@ -312,6 +344,7 @@ struct CReportBuilder::Impl
     int32_t m_markup = 0;
     std::unordered_map<std::string, NameEntry, Hash, std::equal_to<>> m_byName;
     std::vector<RowState> m_rowState;
+    std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
     bool m_rendered = false;
 };
 
@@ -359,6 +392,10 @@ CReportModel CReportBuilder::Finish()
     CReportModel& model = m_impl->m_model;
     AddTotalRow(model.m_products);
     AddTotalRow(model.m_resources);
+    if (m_impl->m_options.m_inventory) {
+        model.m_usesInventory = true;
+        model.m_stillToBuy = model.m_resources.m_rows.back().m_cells[4];
+    }
     const std::string& total = model.m_products.m_rows.back().m_cells[4];
     if (m_impl->m_repo.m_addCharge) {
         CMoney shown = CMoney::FromText(total);
@@ -368,6 +405,19 @@ CReportModel CReportBuilder::Finish()
         model.m_totalShown = total;
     }
     return std::move(model);
+}
+
+std::string_view OwnedNameOfRow(const CReportRow& row)
+{
+    constexpr std::string_view kIngredientOpen = "  -->(";
+    std::string_view name = row.m_cells[0];
+    if (row.m_kind == EReportRowKind::SubResource) {
+        if (name.starts_with(kIngredientOpen))
+            name.remove_prefix(kIngredientOpen.size());
+        if (name.ends_with(')'))
+            name.remove_suffix(1);
+    }
+    return name;
 }
 
 CReportModel RebuildReport(const COrder& order, const CRepository& repo, const CReportOptions& options)

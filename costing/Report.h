@@ -25,6 +25,10 @@ struct CReportRow
 {
     EReportRowKind m_kind = EReportRowKind::Product;
     std::array<std::string, 5> m_cells;
+    // With an inventory, resource and ingredient rows also say how many are owned and how many
+    // are still to get; column 4 is then the cost of what is still to get.
+    std::string m_owned = {};
+    std::string m_toGet = {};
     bool operator==(const CReportRow&) const = default;
 };
 
@@ -56,6 +60,9 @@ inline constexpr std::array<int, 5> kProductsWidths = {5000, 500, 0, 1300, 1550}
 inline constexpr std::array<std::string_view, 5> kResourcesHeaders = {"Resources Required", "Qty", "Efficiency",
                                                                       "Unit Cost", "Total Cost"};
 inline constexpr std::array<int, 5> kResourcesWidths = {4000, 800, 800, 1200, 1575};
+// The resources' headers of the exports and the table output when owned materials are used.
+inline constexpr std::array<std::string_view, 7> kOwnedResourcesHeaders = {
+    "Resource", "Quantity", "Owned", "To Get", "Efficiency", "Unit Cost", "Total Cost"};
 
 // Captions of the type check boxes, in the order of kComponentTypes.
 inline constexpr std::array<std::string_view, 10> kComponentTypeCaptions = {
@@ -77,9 +84,14 @@ inline CTypeFilter AllTypes()
     return all;
 }
 
+class CInventory;
+
 struct CReportOptions
 {
     CTypeFilter m_types = AllTypes();
+    // The owned materials to take off what is still to get; null leaves the report as it is
+    // without an inventory. Must outlive the rebuild.
+    const CInventory* m_inventory = nullptr;
 };
 
 struct CReportModel
@@ -89,7 +101,15 @@ struct CReportModel
     // The text under "Total Cost": the products total, plus the crafting charge when the
     // charge flag is set.
     std::string m_totalShown;
+    // Whether the resources carry owned quantities, and then the resources' total after the
+    // owned materials came off ("Still To Buy").
+    bool m_usesInventory = false;
+    std::string m_stillToBuy;
 };
+
+// The name under which the owned quantity of a resources row is kept: the resource's name, or
+// for an ingredient row the ingredient's name inside "  -->(" and ")".
+std::string_view OwnedNameOfRow(const CReportRow& row);
 
 // Rebuilds the report of `order` from scratch, at the current profile's levels and costing
 // model and the current price list, with the repository's three "Fixed Prices" flags.

@@ -263,4 +263,10 @@ void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string&
 
     SelectStartupPriceList(repo, componentsDir);
     ScanProfileDirectory(repo, profilesDir);
+    repo.m_inventory.Load(InventoryPath(dataDir));
+}
+
+std::string InventoryPath(const std::string& dataDir)
+{
+    return JoinPath(dataDir, "Inventory.xml");
 }

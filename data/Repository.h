@@ -3,6 +3,7 @@
 #include "Formula.h"
 #include "Settings.h"
 
+#include "data/Inventory.h"
 #include "data/PriceList.h"
 #include "data/Profile.h"
 #include "data/VersionHistory.h"
@@ -30,6 +31,8 @@ public:
     CVersionHistory m_history;
     CPriceList m_priceList;
     CProfileList m_profiles;
+    CInventory m_inventory;          // the data directory's "Inventory.xml"
+    bool m_inventoryUnsaved = false; // changed in the window, and the last save failed
     bool m_addCharge = false;
     bool m_addCostPerItem = false;
     bool m_addMarkup = false;
@@ -95,6 +98,9 @@ std::string_view NamePrefix(std::string_view name);
 // Loads the data directory: settings, version history, crafts, techniques, the start-up price
 // list and the profiles. Never fails: whatever is missing stays empty.
 void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string& dataDir);
+
+// Where the data directory keeps the player's owned materials.
+std::string InventoryPath(const std::string& dataDir);
 
 // The start-up price list: the "CurrentCostFile" setting if it loads, else the first ".xml"
 // entry of `componentsDir` (sorted by name) that is a price list.

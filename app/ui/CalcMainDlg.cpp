@@ -565,6 +565,8 @@ QStringList CCalcMainDlg::UnsavedWork() const
         unsaved << (names.size() == 1 ? QStringLiteral("the profile ") : QStringLiteral("the profiles ")) +
                 names.join(QStringLiteral(", "));
     }
+    if (m_repo.m_inventoryUnsaved)
+        unsaved << QStringLiteral("the owned materials");
     return unsaved;
 }
 
@@ -609,6 +611,12 @@ bool CCalcMainDlg::SaveUnsavedWork()
         m_sheet->setCurrentWidget(m_pageProfile);
         m_pageProfile->OnSaveAs();
         if (!m_repo.m_profiles.ModifiedProfiles().empty())
+            return false;
+    }
+    if (m_repo.m_inventoryUnsaved) {
+        m_sheet->setCurrentWidget(m_pageReport);
+        m_pageReport->SaveOwned();
+        if (m_repo.m_inventoryUnsaved)
             return false;
     }
     return true;

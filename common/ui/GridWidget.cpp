@@ -2,8 +2,11 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QItemSelection>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -62,6 +65,30 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+void CGridModel::SetEditableColumn(int col, CanEdit canEdit, Commit commit)
+{
+    m_editableColumn = col;
+    m_canEdit = std::move(canEdit);
+    m_commit = std::move(commit);
+}
+
+Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == m_editableColumn && m_canEdit && m_canEdit(index.row()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool CGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !m_commit)
+        return false;
+    // The owner rebuilds what the grid shows from its own model.
+    m_commit(index.row(), value.toString());
+    return true;
 }
 
 QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -164,6 +191,58 @@ CGridWidget::CGridWidget(QWidget* parent)
     setCornerButtonEnabled(false);
     UpdateFonts();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit SelectionChanged(); });
+}
+
+namespace {
+
+// The editor of a number cell: digits only, at most those of the largest value.
+class CNumberDelegate : public QStyledItemDelegate
+{
+public:
+    CNumberDelegate(int maxValue, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_maxValue(maxValue)
+    { }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setValidator(new QIntValidator(0, m_maxValue, editor));
+        editor->setMaxLength(static_cast<int>(QString::number(m_maxValue).size()));
+        editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QString header = index.model()->headerData(index.column(), Qt::Horizontal).toString();
+        editor->setAccessibleName(header);
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = static_cast<QLineEdit*>(editor);
+        // An empty box means none; anything else the validator let through is a whole number.
+        model->setData(index, line->text().isEmpty() ? QStringLiteral("0") : line->text(), Qt::EditRole);
+    }
+
+private:
+    int m_maxValue;
+};
+
+} // namespace
+
+void CGridWidget::SetNumberColumnEditable(int col, int maxValue, CGridModel::CanEdit canEdit, CGridModel::Commit commit)
+{
+    if (m_numberColumn >= 0)
+        setItemDelegateForColumn(m_numberColumn, nullptr);
+    m_numberColumn = col;
+    m_model->SetEditableColumn(col, std::move(canEdit), std::move(commit));
+    if (col < 0) {
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return;
+    }
+    if (!m_numberDelegate)
+        m_numberDelegate = new CNumberDelegate(maxValue, this);
+    setItemDelegateForColumn(col, m_numberDelegate);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
 }
 
 void CGridWidget::SetFormatString(const QString& format)

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QTableView>
 
+class QStyledItemDelegate;
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // A colour given as 0x00BBGGRR (blue in the high byte, red in the low byte).
@@ -56,6 +59,16 @@ public:
     void CellChanged(int row, int col);
     void SetBoldFont(const QFont& font) { m_boldFont = font; }
 
+    // Makes the cells of column `col` whose data row `canEdit` allows editable; a text the
+    // editor commits goes to `commit` with the data row. A column of -1 makes nothing editable.
+    using CanEdit = std::function<bool(int row)>;
+    using Commit = std::function<void(int row, const QString& text)>;
+    void SetEditableColumn(int col, CanEdit canEdit, Commit commit);
+    int EditableColumn() const { return m_editableColumn; }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
 private:
     struct Row
     {
@@ -66,6 +79,9 @@ private:
     QStringList m_headers;
     std::vector<Qt::Alignment> m_alignments;
     QFont m_boldFont;
+    int m_editableColumn = -1;
+    CanEdit m_canEdit;
+    Commit m_commit;
 };
 
 // The grid every page uses: a table of texts on Qt's model/view classes, addressed the way
@@ -136,6 +152,11 @@ public:
 
     CGridModel* GridModel() const { return m_model; }
 
+    // Cells of column `col` (where `canEdit` allows, by data row) are edited in place as whole
+    // numbers from 0 to `maxValue`: double-click, F2 or typing a digit opens the editor, Enter
+    // keeps the number (handed to `commit`), Escape cancels. -1 ends editing in the grid.
+    void SetNumberColumnEditable(int col, int maxValue, CGridModel::CanEdit canEdit, CGridModel::Commit commit);
+
 signals:
     void SelectionChanged();
 
@@ -151,5 +172,7 @@ private:
 
     CGridModel* m_model;
     int m_fixedRows = 1;
+    int m_numberColumn = -1;
+    QStyledItemDelegate* m_numberDelegate = nullptr;
     std::vector<int> m_widthsTwips;
 };

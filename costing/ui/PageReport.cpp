@@ -29,11 +29,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 const QString kProductsFormat = QStringLiteral("<Products Requested|^Qty||^Base Cost|^Final Cost");
 const QString kResourcesFormat = QStringLiteral("<Resources Required|^Qty|^Efficiency|^Unit Cost|^Total Cost");
+// With owned materials: the same grid width, the name column giving up the room of the two new ones.
+const QString kOwnedResourcesFormat =
+    QStringLiteral("<Resources Required|^Qty|^Owned|^To Get|^Efficiency|^Unit Cost|^Total Cost");
+constexpr std::array<int, 7> kOwnedResourcesWidths = {2600, 800, 700, 700, 800, 1200, 1575};
+constexpr int kOwnedColumn = 2;
 
 // The grids' places, in pixels: both grids in one column below the view buttons.
 constexpr int kGridX = 6;
@@ -45,23 +51,30 @@ constexpr int kBothResourcesHeight = 182;
 constexpr int kSingleHeight = 450;
 
 // Writes the whole table into the grid's model and tells the view once: no signal per row or
-// cell, so a report of thousands of rows fills at once.
-void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, 5>& widthsTwips,
-              const CReportTable& table)
+// cell, so a report of thousands of rows fills at once. With `owned`, the resources' "Owned"
+// and "To Get" stand after "Qty".
+template <size_t N>
+void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, N>& widthsTwips,
+              const CReportTable& table, bool owned = false)
 {
     grid.SetRows(1);
     grid.SetFormatString(format);
-    for (int c = 0; c < 5; ++c)
-        grid.SetColWidthTwips(c, widthsTwips[static_cast<size_t>(c)]);
+    for (size_t c = 0; c < N; ++c)
+        grid.SetColWidthTwips(static_cast<int>(c), widthsTwips[c]);
     const int rows = static_cast<int>(table.m_rows.size());
     grid.SetRows(1 + rows);
     CGridModel& model = *grid.GridModel();
     for (int r = 0; r < rows; ++r) {
         const CReportRow& row = table.m_rows[static_cast<size_t>(r)];
         const CReportRowStyle style = table.Style(static_cast<size_t>(r));
-        for (int c = 0; c < 5; ++c) {
-            CGridModel::Cell& cell = model.CellAt(r, c);
-            cell.m_text = DecodeDataText(row.m_cells[static_cast<size_t>(c)]);
+        const std::array<const std::string*, 7> cells = owned
+            ? std::array<const std::string*, 7>{&row.m_cells[0], &row.m_cells[1], &row.m_owned,   &row.m_toGet,
+                                                &row.m_cells[2], &row.m_cells[3], &row.m_cells[4]}
+            : std::array<const std::string*, 7>{&row.m_cells[0], &row.m_cells[1], &row.m_cells[2], &row.m_cells[3],
+                                                &row.m_cells[4], nullptr,         nullptr};
+        for (size_t c = 0; c < N; ++c) {
+            CGridModel::Cell& cell = model.CellAt(r, static_cast<int>(c));
+            cell.m_text = DecodeDataText(*cells[c]);
             cell.m_hasBack = style.m_background.has_value();
             cell.m_back = style.m_background ? ColorFromRgb(*style.m_background).rgb() : 0;
             cell.m_hasFore = c == 0 && style.m_firstTextColour.has_value();
@@ -70,7 +83,7 @@ void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, 5>
         }
     }
     if (rows > 0)
-        emit model.dataChanged(model.index(0, 0), model.index(rows - 1, 4));
+        emit model.dataChanged(model.index(0, 0), model.index(rows - 1, static_cast<int>(N) - 1));
 }
 
 // Lays out `widget` and everything in it now, from the outside in, so that the controls have
@@ -105,6 +118,7 @@ CPageReport::CPageReport(CCalcContext& context, QWidget* parent)
     m_addCharge->setChecked(m_context.m_repo.m_addCharge);
     m_addCostPerItem->setChecked(m_context.m_repo.m_addCostPerItem);
     m_addMarkup->setChecked(m_context.m_repo.m_addMarkup);
+    m_useOwned->setChecked(!m_context.m_repo.m_inventory.Empty());
     m_initialised = true;
     RebuildReport();
     ActivateLayouts(this);
@@ -176,6 +190,21 @@ void CPageReport::CreateControls()
     });
     columnLayout->addWidget(fixed);
 
+    // What the player already owns comes off what is still to get.
+    auto* ownedGroup = NewGroup(QStringLiteral("Owned Materials"), column);
+    auto* ownedLayout = new QVBoxLayout(ownedGroup);
+    ownedLayout->setContentsMargins(groupMargins);
+    ownedLayout->setSpacing(DialogUnitsY(2));
+    m_useOwned = new QCheckBox(QStringLiteral("Use Owned Materials"), ownedGroup);
+    m_useOwned->setToolTip(QStringLiteral("Take what you own off what is still to get; edit \"Owned\" in the grid"));
+    m_clearOwned = new QPushButton(QStringLiteral("Clear Owned..."), ownedGroup);
+    m_clearOwned->setAutoDefault(false);
+    ownedLayout->addWidget(m_useOwned);
+    ownedLayout->addWidget(m_clearOwned, 0, Qt::AlignLeft);
+    connect(m_useOwned, &QCheckBox::clicked, this, &CPageReport::RebuildReport);
+    connect(m_clearOwned, &QPushButton::clicked, this, &CPageReport::OnClearOwned);
+    columnLayout->addWidget(ownedGroup);
+
     auto* totalGroup = NewGroup(QStringLiteral("Total Cost"), column);
     auto* totalLayout = new QVBoxLayout(totalGroup);
     totalLayout->setContentsMargins(groupMargins);
@@ -193,6 +222,20 @@ void CPageReport::CreateControls()
     m_total->setMinimumHeight(m_total->fontMetrics().height());
     totalLayout->addWidget(m_total);
     columnLayout->addWidget(totalGroup);
+
+    // The resources' total after the owned materials came off; shown while they are used.
+    m_stillToBuyGroup = NewGroup(QStringLiteral("Still To Buy"), column);
+    auto* stillLayout = new QVBoxLayout(m_stillToBuyGroup);
+    stillLayout->setContentsMargins(groupMargins);
+    m_stillToBuy = new QLabel(m_stillToBuyGroup);
+    m_stillToBuy->setObjectName(QStringLiteral("stillToBuy"));
+    m_stillToBuy->setTextFormat(Qt::PlainText);
+    m_stillToBuy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_stillToBuy->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_stillToBuy->setFont(bold);
+    m_stillToBuy->setMinimumHeight(m_stillToBuy->fontMetrics().height());
+    stillLayout->addWidget(m_stillToBuy);
+    columnLayout->addWidget(m_stillToBuyGroup);
 
     auto* exportGroup = NewGroup(QStringLiteral("Export"), column);
     auto* exportLayout = new QGridLayout(exportGroup);
@@ -227,10 +270,11 @@ void CPageReport::CreateControls()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     QWidget* previous = m_filter;
-    for (QWidget* next : std::initializer_list<QWidget*>{m_typeBoxes[0], m_typeBoxes[1], m_typeBoxes[2], m_typeBoxes[3],
-                                                         m_typeBoxes[4], m_typeBoxes[5], m_typeBoxes[6], m_typeBoxes[7],
-                                                         m_typeBoxes[8], m_typeBoxes[9], m_addCharge, m_addCostPerItem,
-                                                         m_addMarkup, m_total, m_format, m_export, m_copy}) {
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             m_typeBoxes[0], m_typeBoxes[1],   m_typeBoxes[2], m_typeBoxes[3], m_typeBoxes[4],
+             m_typeBoxes[5], m_typeBoxes[6],   m_typeBoxes[7], m_typeBoxes[8], m_typeBoxes[9],
+             m_addCharge,    m_addCostPerItem, m_addMarkup,    m_useOwned,     m_clearOwned,
+             m_total,        m_stillToBuy,     m_format,       m_export,       m_copy}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -241,6 +285,8 @@ CReportOptions CPageReport::Options() const
     CReportOptions options;
     for (size_t i = 0; i < m_typeBoxes.size(); ++i)
         options.m_types[i] = m_typeBoxes[i]->isChecked();
+    if (m_useOwned->isChecked())
+        options.m_inventory = &m_context.m_repo.m_inventory;
     return options;
 }
 
@@ -252,10 +298,64 @@ void CPageReport::RebuildReport()
 
     setUpdatesEnabled(false);
     FillGrid(*m_products, kProductsFormat, kProductsWidths, m_report.m_products);
-    FillGrid(*m_resources, kResourcesFormat, kResourcesWidths, m_report.m_resources);
+    if (m_report.m_usesInventory) {
+        FillGrid(*m_resources, kOwnedResourcesFormat, kOwnedResourcesWidths, m_report.m_resources, true);
+        const CReportTable& resources = m_report.m_resources;
+        m_resources->SetNumberColumnEditable(
+            kOwnedColumn, std::numeric_limits<int32_t>::max(),
+            [&resources](int row) {
+                return row >= 0 && static_cast<size_t>(row) < resources.m_rows.size() &&
+                    resources.m_rows[static_cast<size_t>(row)].m_kind != EReportRowKind::Total;
+            },
+            [this](int row, const QString& text) { SetOwned(row, text); });
+    } else {
+        m_resources->SetNumberColumnEditable(-1, 0, {}, {});
+        FillGrid(*m_resources, kResourcesFormat, kResourcesWidths, m_report.m_resources);
+    }
     m_products->SelectRange(1, 0, 1, 4);
     m_total->setText(DecodeDataText(m_report.m_totalShown));
+    m_stillToBuy->setText(DecodeDataText(m_report.m_stillToBuy));
+    m_stillToBuyGroup->setVisible(m_report.m_usesInventory);
+    m_clearOwned->setEnabled(!m_context.m_repo.m_inventory.Empty());
     setUpdatesEnabled(true);
+}
+
+void CPageReport::SetOwned(int row, const QString& text)
+{
+    if (row < 0 || static_cast<size_t>(row) >= m_report.m_resources.m_rows.size())
+        return;
+    const std::string name(OwnedNameOfRow(m_report.m_resources.m_rows[static_cast<size_t>(row)]));
+    bool ok = false;
+    const qlonglong qty = text.toLongLong(&ok);
+    if (!ok || name.empty())
+        return;
+    m_context.m_repo.m_inventory.Set(name, static_cast<int32_t>(std::clamp<qlonglong>(qty, 0, INT32_MAX)));
+    SaveOwned();
+    // The grid is still closing its editor: the report is rebuilt once it has.
+    QMetaObject::invokeMethod(this, &CPageReport::RebuildReport, Qt::QueuedConnection);
+}
+
+void CPageReport::SaveOwned()
+{
+    CRepository& repo = m_context.m_repo;
+    const std::string path = InventoryPath(repo.m_dataDir);
+    std::string reason;
+    repo.m_inventoryUnsaved = !SaveInventory(path, repo.m_inventory, &reason);
+    if (repo.m_inventoryUnsaved)
+        m_context.m_prompts.ShowMessage(this, CannotWriteMessage(FromPath(path), reason));
+}
+
+void CPageReport::OnClearOwned()
+{
+    if (m_context.m_repo.m_inventory.Empty())
+        return;
+    const int answer = m_context.m_prompts.Ask(this, QStringLiteral("Clear every owned quantity?"),
+                                               {QStringLiteral("Clear"), QStringLiteral("Cancel")});
+    if (answer != 0)
+        return;
+    m_context.m_repo.m_inventory.Clear();
+    SaveOwned();
+    RebuildReport();
 }
 
 void CPageReport::showEvent(QShowEvent* event)

@@ -12,6 +12,7 @@ struct CCalcContext;
 class CGridWidget;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -37,6 +38,9 @@ public:
     QComboBox* FilterCombo() const { return m_filter; }
     QComboBox* FormatCombo() const { return m_format; }
     QCheckBox* TypeBox(int type) const { return m_typeBoxes[static_cast<size_t>(type)]; }
+    QCheckBox* UseOwnedBox() const { return m_useOwned; }
+    QPushButton* ClearOwnedButton() const { return m_clearOwned; }
+    QLabel* StillToBuyLabel() const { return m_stillToBuy; }
 
     // Opens the exported HTML page; the user's browser unless replaced (tests record the URL).
     void SetUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
@@ -48,6 +52,9 @@ public:
 public slots:
     void OnExport();
     void OnCopy();
+    void OnClearOwned();
+    // Saves the owned materials to the data directory; a failure is said and kept as unsaved work.
+    void SaveOwned();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,6 +66,9 @@ private:
     void ExportHtmlPage();
     void ExportCsvFile();
     CReportOptions Options() const;
+    // Sets the owned quantity of the resources row's name from the grid's editor, saves the
+    // inventory and rebuilds the report.
+    void SetOwned(int row, const QString& text);
 
     CCalcContext& m_context;
     CReportModel m_report;
@@ -75,7 +85,11 @@ private:
     QRadioButton* m_viewBoth = nullptr;
     QRadioButton* m_viewProducts = nullptr;
     QRadioButton* m_viewResources = nullptr;
+    QCheckBox* m_useOwned = nullptr;
+    QPushButton* m_clearOwned = nullptr;
     QLabel* m_total = nullptr;
+    QGroupBox* m_stillToBuyGroup = nullptr;
+    QLabel* m_stillToBuy = nullptr;
     QComboBox* m_format = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_copy = nullptr;

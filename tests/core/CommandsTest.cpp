@@ -258,3 +258,43 @@ TEST(CommandsTest, ReportWithoutTypesPricesNothing)
 }
 
 } // namespace
+
+// Owned materials come off what is still to get in every format: those of the data directory's
+// Inventory.xml, or of --inventory for one run; --no-inventory gives the report without them.
+TEST(CommandsTest, OwnedMaterialsComeOffInEveryFormat)
+{
+    const std::string data = TestData("inventory/Config");
+    const std::string order = TestData("inventory/Config/Orders/Swords.xml");
+    const auto expected = [](const std::string& name) { return ReadFile(TestData("inventory/expected/" + name)); };
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    CTempDir dir;
+    const std::string inventory = dir.Write("Owned.xml", ReadFile(data + "/Inventory.xml"));
+    const Case cases[] = {
+        {{"report", "--order", order}, expected("report.txt")},
+        {{"report", "--order", order, "--format", "csv"}, expected("report.csv")},
+        {{"report", "--order", order, "--format", "html"}, expected("report.html")},
+        {{"report", "--order", order, "--inventory", inventory}, expected("report.txt")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--data-dir", data};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CRun run = Calc(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.expected) << testing::PrintToString(c.args);
+    }
+
+    // Without owned materials the report is the one of an order nothing was owned for.
+    const CRun without = Calc({"--data-dir", data, "report", "--order", order, "--no-inventory"});
+    EXPECT_EQ(without.status, 0);
+    EXPECT_NE(without.out.find("Resources Required  Qty  Efficiency"), std::string::npos) << without.out;
+    EXPECT_EQ(without.out.find("Still To Buy"), std::string::npos);
+
+    const CRun missing = Calc({"--data-dir", data, "report", "--order", order, "--inventory", dir.Sub("none.xml")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "veldras-calc: Cannot read " + dir.Sub("none.xml") + ": No such file or directory\n");
+    EXPECT_EQ(missing.out, "");
+}

@@ -281,6 +281,7 @@ TEST_F(RepositoryTest, SummaryCountsWhatWasLoaded)
                   "components: 1\n"
                   "profiles: 2\n"
                   "history items: 2\n"
+                  "owned materials: 0\n"
                   "latest version: 1.1\n");
     EXPECT_TRUE(err.str().empty());
     EXPECT_FALSE(store.m_exists); // headless commands never write the settings

@@ -9,6 +9,7 @@
 #include "costing/ui/PageCost.h"
 #include "costing/ui/PageReport.h"
 #include "craft/ui/PageItemDialog.h"
+#include "data/Inventory.h"
 #include "data/Repository.h"
 #include "order/Order.h"
 #include "profile/Tryout.h"
@@ -806,6 +807,26 @@ private slots:
             // "Cancel" asks nothing more; a cancelled save dialog leaves everything as it was.
             QCOMPARE(calc.prompts.m_dialogs.size(), answer == QLatin1String("cancel") ? 0 : 1);
         }
+    }
+
+    // Owned materials whose save failed are unsaved work: named at close and saved by "Save".
+    void unsavedOwnedMaterialsAreSavedAtClose()
+    {
+        QTemporaryDir dir;
+        Calc calc(kCraftDir);
+        calc.Show();
+        calc.repo.m_dataDir = dir.path().toStdString();
+        calc.repo.m_inventory.Set("Iron Bar", 3);
+        calc.repo.m_inventoryUnsaved = true;
+        QCOMPARE(calc.window->UnsavedWork(), QStringList{QStringLiteral("the owned materials")});
+        calc.prompts.m_unsavedAnswers << IUserPrompts::EUnsavedAnswer::Save;
+        calc.window->close();
+        QVERIFY(!calc.window->isVisible());
+        QVERIFY(!calc.repo.m_inventoryUnsaved);
+        CInventory saved;
+        QCOMPARE(saved.Load(dir.filePath(QStringLiteral("Inventory.xml")).toStdString()),
+                 CInventory::LoadResult::Loaded);
+        QCOMPARE(saved.Owned("Iron Bar"), 3);
     }
 
     // An order loaded from a file is saved back to it without a dialog; once saved, or when

@@ -7,11 +7,13 @@
 #include "common/ui/GridWidget.h"
 #include "costing/Export.h"
 #include "costing/ui/PageReport.h"
+#include "data/Inventory.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
 #include "order/Order.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -517,6 +520,111 @@ private slots:
         // The grids expose their cells through their models.
         const QAbstractItemModel* model = calc.page->ResourcesGrid()->model();
         QCOMPARE(model->data(model->index(0, 0)).toString(), QStringLiteral("Iron Ingot"));
+    }
+
+    // The worked example of owned materials, with "Owned" edited in the grid as a player does.
+    void ownedMaterialsAreEditedInTheGridAndSaved()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("Config"));
+        QVERIFY(QProcess::execute(
+                    QStringLiteral("cp"),
+                    {QStringLiteral("-r"), QStringLiteral(VELDRAS_TEST_DATA "/inventory/Config"), data}) == 0);
+        Calc calc(data);
+        QVERIFY(calc.order.LoadOrderFile(calc.repo, (data + QStringLiteral("/Orders/Swords.xml")).toStdString(), true));
+        calc.ShowReportsAgain();
+        CPageReport& page = *calc.page;
+        CGridWidget& grid = *page.ResourcesGrid();
+
+        // The inventory is not empty, so it is used from the start.
+        QVERIFY(page.UseOwnedBox()->isChecked());
+        QCOMPARE(grid.TextMatrix(0, 2), QStringLiteral("Owned"));
+        QCOMPARE(grid.TextMatrix(0, 3), QStringLiteral("To Get"));
+        const auto row = [&grid](int r) {
+            QStringList cells;
+            for (int c = 0; c < grid.Cols(); ++c)
+                cells << grid.TextMatrix(r, c).trimmed();
+            return cells.join(QLatin1Char('|'));
+        };
+        QCOMPARE(row(1), QStringLiteral("Steel Ingot|45|10|35|100%|2s|70s"));
+        QCOMPARE(row(2), QStringLiteral("Iron Bar|21|6|15|100%|1s 500c|22s 500c"));
+        QCOMPARE(row(3), QStringLiteral("-->(Iron Ore)|10|4|6|||"));
+        QCOMPARE(page.StillToBuyLabel()->text(), QStringLiteral("92s 500c "));
+        QVERIFY(page.StillToBuyLabel()->isVisible());
+
+        // Typing a digit in the "Owned" cell opens its editor; Enter keeps the number.
+        grid.setFocus();
+        grid.SelectRange(1, 2, 1, 2);
+        QTest::keyClicks(&grid, QStringLiteral("2"));
+        // The open editor; a closed one is hidden until it is deleted.
+        const auto openEditor = [&grid]() -> QLineEdit* {
+            for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    return e;
+            return nullptr;
+        };
+        QLineEdit* editor = openEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("0"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(row(1), QStringLiteral("Steel Ingot|45|20|25|100%|2s|50s"));
+        QCOMPARE(page.StillToBuyLabel()->text(), QStringLiteral("72s 500c "));
+        QCOMPARE(calc.repo.m_inventory.Owned("Steel Ingot"), 20);
+        CInventory saved;
+        QCOMPARE(saved.Load((data + QStringLiteral("/Inventory.xml")).toStdString()), CInventory::LoadResult::Loaded);
+        QCOMPARE(saved.Owned("Steel Ingot"), 20);
+
+        // Escape cancels an edit; F2 opens the editor of an ingredient row.
+        grid.SelectRange(3, 2, 3, 2);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        editor = openEditor();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("9"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(calc.repo.m_inventory.Owned("Iron Ore"), 4);
+        QVERIFY(calc.window->isVisible());
+
+        // "Copy" lists what is still to get.
+        calc.Click(QStringLiteral("Copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("25 x Steel Ingot\n15 x Iron Bar\n  6 x Iron Ore"));
+
+        // A save that fails says so and keeps the value as unsaved work.
+        QVERIFY(QFile::remove(data + QStringLiteral("/Inventory.xml")));
+        QVERIFY(QDir(data).mkdir(QStringLiteral("Inventory.xml")));
+        grid.SelectRange(2, 2, 2, 2);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        editor = openEditor();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("21"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(row(2), QStringLiteral("Iron Bar|21|21|0|100%|1s 500c|"));
+        QVERIFY(calc.repo.m_inventoryUnsaved);
+        QCOMPARE(calc.prompts.m_messages.size(), 1);
+        QVERIFY(calc.prompts.m_messages.front().startsWith(QStringLiteral("Cannot write ")));
+        QVERIFY(QDir(data).rmdir(QStringLiteral("Inventory.xml")));
+
+        // Switched off, the report is the one without owned materials.
+        calc.Click(QStringLiteral("Use Owned Materials"));
+        QCOMPARE(grid.Cols(), 5);
+        QCOMPARE(row(1), QStringLiteral("Steel Ingot|45|100%|2s|90s"));
+        QVERIFY(!page.StillToBuyLabel()->isVisible());
+        calc.Click(QStringLiteral("Use Owned Materials"));
+
+        // "Clear Owned..." asks first; "Cancel" keeps everything, "Clear" empties and saves.
+        calc.Click(QStringLiteral("Clear Owned..."));
+        QCOMPARE(calc.prompts.m_questions.back(), QStringLiteral("Clear every owned quantity?: Clear / Cancel"));
+        QCOMPARE(calc.repo.m_inventory.Owned("Steel Ingot"), 20);
+        calc.prompts.m_answers << 0;
+        calc.Click(QStringLiteral("Clear Owned..."));
+        QVERIFY(calc.repo.m_inventory.Empty());
+        QVERIFY(!calc.repo.m_inventoryUnsaved);
+        QCOMPARE(saved.Load((data + QStringLiteral("/Inventory.xml")).toStdString()), CInventory::LoadResult::Loaded);
+        QVERIFY(saved.Empty());
+        QCOMPARE(row(1), QStringLiteral("Steel Ingot|45|0|45|100%|2s|90s"));
+        QVERIFY(!page.ClearOwnedButton()->isEnabled());
     }
 };
 

@@ -44,8 +44,9 @@ public:
 
     QStringList m_paths;
     QStringList m_messages;
-    QStringList m_questions; // in the order asked; Ask's as "TEXT: BUTTON / BUTTON"
-    QList<int> m_answers;    // for Ask: the index of the button
+    // Each question: "TEXT: BUTTON / BUTTON" for Ask, the text alone for AskSaveChanges.
+    QStringList m_questions;
+    QList<int> m_answers;
     QList<EUnsavedAnswer> m_unsavedAnswers;
     QList<Dialog> m_dialogs;
 };

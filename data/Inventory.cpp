@@ -1,0 +1,123 @@
+#include "Inventory.h"
+
+#include "data/Saturating.h"
+#include "data/TagDocument.h"
+#include "data/TextUtil.h"
+
+namespace {
+
+bool ReadInventoryDocument(const CTagDocument& doc, CInventory& inventory)
+{
+    const CTagNode root = CTagNode::Root();
+    CTagNode top("inventory");
+    CTagNode owned("owned");
+    if (!top.FindNext(doc, root))
+        return false;
+    while (owned.FindNext(doc, top)) {
+        const std::string_view name = owned.ChildText(doc, "owned-name");
+        if (!name.empty())
+            inventory.Add(name, ParseLeadingInt(owned.ChildText(doc, "owned-qty")));
+    }
+    return true;
+}
+
+} // namespace
+
+CInventory::LoadResult CInventory::Load(const std::string& path, std::string* error)
+{
+    Clear();
+    std::string text;
+    std::string reason;
+    if (!ReadWholeFile(path, text, kMaxReadSize, &reason)) {
+        if (error)
+            *error = reason;
+        return LoadResult::Unreadable;
+    }
+    CTagDocument doc;
+    doc.LoadFromText(std::move(text));
+    return ReadInventoryDocument(doc, *this) ? LoadResult::Loaded : LoadResult::NotAnInventory;
+}
+
+void CInventory::LoadFromText(std::string text)
+{
+    Clear();
+    CTagDocument doc;
+    doc.LoadFromText(std::move(text));
+    ReadInventoryDocument(doc, *this);
+}
+
+int32_t CInventory::Owned(std::string_view name) const
+{
+    auto it = m_index.find(name);
+    return it == m_index.end() ? 0 : m_entries[it->second].m_qty;
+}
+
+ptrdiff_t CInventory::IndexOf(std::string_view name) const
+{
+    auto it = m_index.find(name);
+    return it == m_index.end() ? -1 : static_cast<ptrdiff_t>(it->second);
+}
+
+void CInventory::Add(std::string_view name, int32_t qty)
+{
+    if (qty < 0)
+        qty = 0;
+    auto it = m_index.find(name);
+    if (it != m_index.end()) {
+        COwnedMaterial& e = m_entries[it->second];
+        e.m_qty = ClampToInt32(int64_t(e.m_qty) + qty);
+        return;
+    }
+    m_index.emplace(std::string(name), m_entries.size());
+    m_entries.push_back(COwnedMaterial{std::string(name), qty});
+}
+
+void CInventory::Set(std::string_view name, int32_t qty)
+{
+    if (qty < 0)
+        qty = 0;
+    auto it = m_index.find(name);
+    if (it == m_index.end()) {
+        if (qty > 0)
+            Add(name, qty);
+        return;
+    }
+    if (qty > 0) {
+        m_entries[it->second].m_qty = qty;
+        return;
+    }
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    Reindex();
+}
+
+void CInventory::Clear()
+{
+    m_entries.clear();
+    m_index.clear();
+}
+
+void CInventory::Reindex()
+{
+    m_index.clear();
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        m_index.emplace(m_entries[i].m_name, i);
+}
+
+std::string FormatInventory(const CInventory& inventory)
+{
+    CTagWriter w;
+    w.OpenTag("inventory");
+    for (const COwnedMaterial& e : inventory.Entries()) {
+        w.OpenTag("owned");
+        w.WriteElement("owned-name", e.m_name);
+        w.WriteElement("owned-qty", IntToString(e.m_qty));
+        w.CloseTag("owned");
+    }
+    w.CloseTag("inventory");
+    return w.Text();
+}
+
+bool SaveInventory(const std::string& path, const CInventory& inventory, std::string* error)
+{
+    return AtomicWriteFile(path, FormatInventory(inventory), error);
+}
