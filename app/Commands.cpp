@@ -3,6 +3,7 @@
 #include "costing/Export.h"
 #include "costing/Report.h"
 #include "craft/Calculation.h"
+#include "data/Platform.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
 #include "order/Order.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <new>
 #include <ostream>
 #include <set>
 
@@ -55,6 +57,46 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::strin
     return true;
 }
 
+bool IsTerminalControl(std::string_view s, size_t i)
+{
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 || b == 0x7F)
+        return true;
+    return b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+}
+
+// A data text as the table shows it: control characters (escape, bell, a UTF-8 encoded C1
+// control ...) become "?", so that a data file cannot drive the terminal. A text without any
+// is handed back as it is; otherwise the safe text is built in `scratch`.
+std::string_view TerminalSafe(std::string_view s, std::string& scratch)
+{
+    size_t i = 0;
+    while (i < s.size() && !IsTerminalControl(s, i))
+        ++i;
+    if (i == s.size())
+        return s;
+    scratch.assign(s.substr(0, i));
+    for (; i < s.size(); ++i) {
+        if (IsTerminalControl(s, i)) {
+            scratch += '?';
+            if (static_cast<unsigned char>(s[i]) == 0xC2)
+                ++i;
+        } else {
+            scratch += s[i];
+        }
+    }
+    return scratch;
+}
+
+// A data text for the terminal, as a new string (see TerminalSafe).
+std::string Shown(std::string_view s)
+{
+    std::string scratch;
+    const std::string_view safe = TerminalSafe(s, scratch);
+    return safe.data() == scratch.data() ? std::move(scratch) : std::string(safe);
+}
+
 // Loads the data directory as start-up does, then applies --profile and --price-list.
 int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository& repo, std::ostream& err)
 {
@@ -62,8 +104,8 @@ int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository&
     // then the user's data folder; they never make a copy of the installed data, which is the
     // window's work.
     std::error_code ec;
-    if (!line.m_dataDir.empty() && !std::filesystem::is_directory(line.m_dataDir, ec)) {
-        Error(err) << "No data directory " << line.m_dataDir << "\n";
+    if (!line.m_dataDir.empty() && !std::filesystem::is_directory(PathFromText(line.m_dataDir), ec)) {
+        Error(err) << "No data directory " << Shown(line.m_dataDir) << "\n";
         return 1;
     }
     const CDataDirChoice dataDir = ChooseDataDir(line, UserDataDir());
@@ -74,7 +116,7 @@ int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository&
     LoadRepository(repo, store, dataDir.m_path);
     if (!line.m_profile.empty()) {
         if (!repo.m_profiles.Find(line.m_profile)) {
-            Error(err) << "No profile " << line.m_profile << "\n";
+            Error(err) << "No profile " << Shown(line.m_profile) << "\n";
             return 1;
         }
         repo.m_settings.m_currentProfile = line.m_profile;
@@ -84,7 +126,7 @@ int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository&
         if (unreadable.empty())
             Error(err) << "File is not a valid Cost File\n";
         else
-            Error(err) << "Cannot read " << line.m_priceList << ": " << unreadable << "\n";
+            Error(err) << "Cannot read " << Shown(line.m_priceList) << ": " << unreadable << "\n";
         return 1;
     }
     return 0;
@@ -98,17 +140,15 @@ int RunSummary(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
     CRepository repo;
     if (int status = LoadForCommand(line, store, repo, err))
         return status;
-    out << "data directory: " << repo.m_dataDir << "\n"
-        << "crafts: " << repo.Crafts().size() << "\n"
-        << "formulas: " << repo.FormulaCount() << "\n"
-        << "technique groups: " << repo.TechniqueGroups().size() << "\n"
-        << "techniques: " << repo.TechniqueCount() << "\n"
-        << "price list: " << repo.CurrentCostFile() << "\n"
-        << "components: " << repo.m_priceList.Entries().size() << "\n"
-        << "profiles: " << repo.m_profiles.Profiles().size() << "\n"
-        << "history items: " << repo.m_history.m_items.size() << "\n"
-        << "owned materials: " << repo.m_inventory.Entries().size() << "\n"
-        << "latest version: " << repo.m_history.m_latestVersion << "\n";
+    out << "data directory: " << Shown(repo.m_dataDir) << kLineEnd << "crafts: " << repo.Crafts().size() << kLineEnd
+        << "formulas: " << repo.FormulaCount() << kLineEnd << "technique groups: " << repo.TechniqueGroups().size()
+        << kLineEnd << "techniques: " << repo.TechniqueCount() << kLineEnd
+        << "price list: " << Shown(repo.CurrentCostFile()) << kLineEnd
+        << "components: " << repo.m_priceList.Entries().size() << kLineEnd
+        << "profiles: " << repo.m_profiles.Profiles().size() << kLineEnd
+        << "history items: " << repo.m_history.m_items.size() << kLineEnd
+        << "owned materials: " << repo.m_inventory.Entries().size() << kLineEnd
+        << "latest version: " << Shown(repo.m_history.m_latestVersion) << kLineEnd;
     return 0;
 }
 
@@ -187,7 +227,7 @@ const CFormula* ResolveQuery(const CRepository& repo, const CFormulaQuery& query
 {
     const CFormula* f = repo.FindFormula(query.m_craft, query.m_formula);
     if (!f)
-        Error(err) << "No formula " << query.m_formula << " in craft " << query.m_craft << "\n";
+        Error(err) << "No formula " << Shown(query.m_formula) << " in craft " << Shown(query.m_craft) << "\n";
     return f;
 }
 
@@ -205,7 +245,7 @@ int LoadQuery(const CCommandLine& line, ISettingsStore& store, CRepository& repo
         return 1;
     for (const std::string& tech : query.m_techs)
         if (!repo.FindTechnique(tech, std::string_view())) {
-            Error(err) << "No technique " << tech << "\n";
+            Error(err) << "No technique " << Shown(tech) << "\n";
             return 1;
         }
     return 0;
@@ -218,15 +258,20 @@ int RunFormula(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
     const CFormula* f = nullptr;
     if (int status = LoadQuery(line, store, repo, query, f, err))
         return status;
-    for (const CResourceLine& l : BuildResourceLines(repo, *f, query.m_techs)) {
+    // Line by line: a formula naming one subcomponent many times has resources times
+    // ingredients lines, which are printed as they are made, never held all at once.
+    std::string scratch;
+    const CResourceLines lines(repo, *f, query.m_techs);
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        const CResourceLine l = lines.Line(i);
         bool first = true;
         for (const std::string* text : l.Texts()) {
             if (!first)
                 out << '\t';
-            out << *text;
+            out << TerminalSafe(*text, scratch);
             first = false;
         }
-        out << '\n';
+        out << kLineEnd;
     }
     return 0;
 }
@@ -239,10 +284,14 @@ int RunTechniques(const CCommandLine& line, ISettingsStore& store, std::ostream&
     if (int status = LoadQuery(line, store, repo, query, f, err))
         return status;
     const std::vector<const CTechnique*> applied = ResolveTechniques(repo, query.m_techs);
-    for (const CCraft& group : repo.TechniqueGroups())
+    const CTechniqueFitTest fits(*f, applied);
+    std::string scratch;
+    for (const CCraft& group : repo.TechniqueGroups()) {
+        const std::string groupName = Shown(group.m_name);
         for (const CTechnique& t : group.m_formulas)
-            if (TechniqueFits(t, *f, applied))
-                out << group.m_name << '\t' << t.m_name << '\n';
+            if (fits.Fits(t))
+                out << groupName << '\t' << TerminalSafe(t.m_name, scratch) << kLineEnd;
+    }
     return 0;
 }
 
@@ -264,38 +313,6 @@ size_t DisplayWidth(std::string_view s)
     return characters;
 }
 
-bool IsTerminalControl(std::string_view s, size_t i)
-{
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x20 || b == 0x7F)
-        return true;
-    return b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(s[i + 1]) <= 0x9F;
-}
-
-// A data text as the table shows it: control characters (escape, bell, a UTF-8 encoded C1
-// control ...) become "?", so that a data file cannot drive the terminal. A text without any
-// is handed back as it is; otherwise the safe text is built in `scratch`.
-std::string_view TerminalSafe(std::string_view s, std::string& scratch)
-{
-    size_t i = 0;
-    while (i < s.size() && !IsTerminalControl(s, i))
-        ++i;
-    if (i == s.size())
-        return s;
-    scratch.assign(s.substr(0, i));
-    for (; i < s.size(); ++i) {
-        if (IsTerminalControl(s, i)) {
-            scratch += '?';
-            if (static_cast<unsigned char>(s[i]) == 0xC2)
-                ++i;
-        } else {
-            scratch += s[i];
-        }
-    }
-    return scratch;
-}
-
 std::string_view TrimRight(std::string_view s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -303,36 +320,65 @@ std::string_view TrimRight(std::string_view s)
     return s;
 }
 
+// The widest a table column grows; a longer text is cut and ends in "...". The CSV and HTML
+// formats keep every text whole.
+constexpr size_t kMaxColumnWidth = 60;
+
+// The text cut to at most `maxWidth` columns, the last three of them "...". Valid UTF-8 is
+// cut between characters, other text between bytes (as DisplayWidth counts it).
+std::string_view FitColumn(std::string_view s, size_t maxWidth, std::string& scratch)
+{
+    const size_t width = DisplayWidth(s);
+    if (width <= maxWidth)
+        return s;
+    const size_t keep = maxWidth - 3;
+    size_t end = keep;
+    if (width != s.size()) { // valid UTF-8 with multi-byte characters: skip `keep` characters
+        end = 0;
+        for (size_t n = 0; n < keep; ++n) {
+            ++end;
+            while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+                ++end;
+        }
+    }
+    scratch.assign(s.substr(0, end)).append("...");
+    return scratch;
+}
+
 // One table as aligned text: the first column left-aligned, the others right-aligned, two
-// blanks between columns, a rule under the header.
+// blanks between columns, a rule under the header. A column is as wide as its widest text, up to
+// kMaxColumnWidth, so that one long name cannot pad every other row to its length.
 template <size_t N>
 void WriteTable(std::string& out, const std::array<std::string_view, N>& headers,
                 const std::vector<std::array<std::string_view, N>>& rows)
 {
     std::array<size_t, N> width{};
-    std::string scratch;
+    std::string scratch, cutScratch;
+    const auto shownCell = [&](std::string_view text) {
+        return FitColumn(TerminalSafe(TrimRight(text), scratch), kMaxColumnWidth, cutScratch);
+    };
     for (size_t c = 0; c < N; ++c) {
         width[c] = DisplayWidth(headers[c]);
         for (const auto& row : rows)
-            width[c] = std::max(width[c], DisplayWidth(TerminalSafe(TrimRight(row[c]), scratch)));
+            width[c] = std::max(width[c], DisplayWidth(shownCell(row[c])));
     }
     auto writeRow = [&](const std::array<std::string_view, N>& cells) {
         std::string text;
         for (size_t c = 0; c < N; ++c) {
-            const std::string_view cell = TerminalSafe(TrimRight(cells[c]), scratch);
+            const std::string_view cell = shownCell(cells[c]);
             const std::string pad(width[c] - DisplayWidth(cell), ' ');
             if (c == 0)
                 text.append(cell).append(pad);
             else
                 text.append("  ").append(pad).append(cell);
         }
-        out.append(TrimRight(text)).append("\n");
+        out.append(TrimRight(text)).append(kLineEnd);
     };
     writeRow(headers);
     size_t ruleWidth = 0;
     for (size_t c = 0; c < N; ++c)
         ruleWidth += width[c] + (c ? 2 : 0);
-    out.append(ruleWidth, '-').append("\n");
+    out.append(ruleWidth, '-').append(kLineEnd);
     for (const auto& row : rows)
         writeRow(row);
 }
@@ -348,7 +394,7 @@ std::string FormatReportTable(const CReportModel& report)
         products.push_back({c[0], c[1], c[3], c[4]});
     }
     WriteTable(out, {kProductsHeaders[0], kProductsHeaders[1], kProductsHeaders[3], kProductsHeaders[4]}, products);
-    out += "\n";
+    out += kLineEnd;
     if (report.m_usesInventory) {
         std::vector<std::array<std::string_view, 7>> resources;
         resources.reserve(report.m_resources.m_rows.size());
@@ -364,10 +410,10 @@ std::string FormatReportTable(const CReportModel& report)
             resources.push_back({row.m_cells[0], row.m_cells[1], row.m_cells[2], row.m_cells[3], row.m_cells[4]});
         WriteTable(out, kResourcesHeaders, resources);
     }
-    out += "\n";
-    out.append(TrimRight("Total Cost: " + report.m_totalShown)).append("\n");
+    out += kLineEnd;
+    out.append(TrimRight("Total Cost: " + report.m_totalShown)).append(kLineEnd);
     if (report.m_usesInventory)
-        out.append(TrimRight("Still To Buy: " + report.m_stillToBuy)).append("\n");
+        out.append(TrimRight("Still To Buy: " + report.m_stillToBuy)).append(kLineEnd);
     return out;
 }
 
@@ -444,7 +490,7 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
         return 1;
     }
     for (const std::string& name : skipped)
-        Error(err) << "Skipped order line: " << name << " (no such formula)\n";
+        Error(err) << "Skipped order line: " << Shown(name) << " (no such formula)\n";
     const CReportModel report = RebuildReport(order, repo, reportOptions);
     const std::string text = format == "csv" ? FormatCsv(report)
         : format == "html"                   ? FormatHtml(report)
@@ -553,20 +599,60 @@ bool ParseCommandLine(const std::vector<std::string>& args, CCommandLine& line, 
 CDataDirChoice ChooseDataDir(const CCommandLine& line, const std::string& userDir)
 {
     std::error_code ec;
-    const std::string cwd = std::filesystem::current_path(ec).string();
+    const std::string cwd = PathText(std::filesystem::current_path(ec));
     return ChooseDataDir(CDataDirPlaces{line.m_dataDir, ec ? "." : cwd, userDir});
+}
+
+int RunOutOfMemoryGuarded(const std::string& doing, std::ostream& err, const std::function<int()>& run)
+{
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        // Whatever the command built is gone with the stack; the message needs no memory of note.
+        err << "veldras-calc: Out of memory " << doing << "\n";
+        return 1;
+    }
 }
 
 namespace {
 
+// What a command line does, for the out-of-memory message.
+std::string DoingWhat(const CCommandLine& line)
+{
+    if (line.m_command == "summary")
+        return "while loading the data directory";
+    if (line.m_command == "formula")
+        return "while listing the formula's requirements";
+    if (line.m_command == "techniques")
+        return "while listing the techniques that fit";
+    if (line.m_command == "report")
+        return "while making the report";
+    return "while running the command";
+}
+
+// A text of "\n"-ended lines with the platform's line ends, as everything on standard output
+// takes them (it is in binary mode on Windows).
+std::string WithLineEnds(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n')
+            out += kLineEnd;
+        else
+            out += c;
+    }
+    return out;
+}
+
 int RunOne(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     if (line.m_help) {
-        out << UsageText();
+        out << WithLineEnds(UsageText());
         return 0;
     }
     if (line.m_version) {
-        out << "veldras-calc " << ProgramVersion() << "\n";
+        out << "veldras-calc " << ProgramVersion() << kLineEnd;
         return 0;
     }
     auto it = Commands().find(line.m_command);
@@ -581,7 +667,7 @@ int RunOne(const CCommandLine& line, ISettingsStore& store, std::ostream& out, s
 
 int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
-    const int status = RunOne(line, store, out, err);
+    const int status = RunOutOfMemoryGuarded(DoingWhat(line), err, [&] { return RunOne(line, store, out, err); });
     // Output that did not arrive (a full disk, a closed pipe) is a failure, not a success.
     out.flush();
     if (!out) {

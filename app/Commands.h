@@ -2,6 +2,7 @@
 
 #include "app/DataDir.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ CDataDirChoice ChooseDataDir(const CCommandLine& line, const std::string& userDi
 // Runs --help, --version or a subcommand; returns the exit status (2 for usage errors,
 // 1 when a named thing cannot be found). Reads the settings from `store`, never writes them.
 int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err);
+
+// Runs `run` and returns its status; when it runs out of memory, says so on `err` as
+// "veldras-calc: Out of memory " + `doing` (for instance "while making the report") and returns 1.
+int RunOutOfMemoryGuarded(const std::string& doing, std::ostream& err, const std::function<int()>& run);
 
 // Parses and runs in one step (used by the program's main and by tests).
 int RunCommandLine(const std::vector<std::string>& args, ISettingsStore& store, std::ostream& out, std::ostream& err);

@@ -1,5 +1,6 @@
 #include "DataDir.h"
 
+#include "data/Platform.h"
 #include "data/TextUtil.h"
 
 #include <cstdlib>
@@ -14,13 +15,20 @@ namespace {
 bool IsDirectory(const std::string& path)
 {
     std::error_code ec;
-    return !path.empty() && fs::is_directory(fs::path(path), ec);
+    return !path.empty() && fs::is_directory(PathFromText(path), ec);
 }
 
+// A variable of the environment as UTF-8 (on Windows from the wide environment, since the
+// narrow one holds the ANSI code page).
 std::string Environment(const char* name)
 {
+#ifdef _WIN32
+    const wchar_t* value = ::_wgetenv(WideFromUtf8(name).c_str());
+    return value ? Utf8FromWide(value) : std::string();
+#else
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
+#endif
 }
 
 } // namespace
@@ -81,7 +89,7 @@ std::string UserDataDir()
 bool CopyDataDirectory(const std::string& from, const std::string& to, std::string& error)
 {
     std::error_code ec;
-    const fs::path target(to);
+    const fs::path target = PathFromText(to);
     if (fs::exists(fs::symlink_status(target, ec))) {
         error = "Cannot copy the data to " + to + ": it exists already";
         return false;
@@ -92,14 +100,14 @@ bool CopyDataDirectory(const std::string& from, const std::string& to, std::stri
     }
     fs::create_directories(target.parent_path(), ec);
     if (ec) {
-        error = "Cannot create " + target.parent_path().string() + ": " + ec.message();
+        error = "Cannot create " + PathText(target.parent_path()) + ": " + ec.message();
         return false;
     }
     // A name of our own beside the target; a leftover of an earlier, interrupted copy is
     // never reused.
     std::random_device random;
     const fs::path temporary = target.parent_path() / (".Config-copy-" + std::to_string(random()));
-    fs::copy(fs::path(from), temporary, fs::copy_options::recursive | fs::copy_options::skip_symlinks, ec);
+    fs::copy(PathFromText(from), temporary, fs::copy_options::recursive | fs::copy_options::skip_symlinks, ec);
     // The installed files may be read-only; the user's copy is the user's to change.
     if (!ec) {
         fs::permissions(temporary, fs::perms::owner_all, fs::perm_options::add, ec);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -187,6 +188,55 @@ private slots:
             std::ostringstream out, err;
             QCOMPARE(RunCommandLine({"--data-dir", DataDir(), "summary"}, store, out, err), 0);
         }
+    }
+
+    // A formula naming one subcomponent 2,000 times, of 2,000 ingredients: four million
+    // requirement lines. Selecting it fills the page and scrolls its list to the end; the peak
+    // memory of this step is printed (measured from a reset of the peak, Linux only).
+    void selectFormulaNamingOneSubcomponentManyTimes()
+    {
+        CMemorySettingsStore store;
+        CRepository repo;
+        COrder order;
+        CFormula ingot;
+        ingot.m_name = "Ingot";
+        for (int i = 0; i < 2000; ++i)
+            ingot.m_resources.push_back(CResource{"Ore " + std::to_string(i), "Mining", 0, 2, 10, 1});
+        CCraft sub;
+        sub.m_name = "Subcomponents";
+        sub.m_formulas.push_back(ingot);
+        repo.AddCraft(sub);
+        CFormula plate;
+        plate.m_name = "Plate";
+        plate.m_tier = 1;
+        plate.m_resources.assign(2000, CResource{"Ingot", "Smithing", 0, 8, 100, 7});
+        CCraft bulk;
+        bulk.m_name = "Bulk";
+        bulk.m_formulas.push_back(plate);
+        repo.AddCraft(bulk);
+        CCalcMainDlg window(repo, store, order, m_prompts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CPageItemDialog* page = window.CraftPage();
+        const CFormula& f = repo.Crafts().back().m_formulas.front();
+        {
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            if (clear.open(QIODevice::WriteOnly))
+                clear.write("5");
+        }
+        QBENCHMARK_ONCE
+        {
+            page->ShowFormula(f);
+            page->FillTechniqueTree(f);
+            page->RequirementList()->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(page->RequirementList()->model()->rowCount(), 2000 * 2001);
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM"))
+                    qInfo("peak memory of the step: %s", line.simplified().constData());
     }
 
     void cleanupTestCase() { m_window.reset(); }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,32 @@ std::vector<const CTechnique*> ResolveTechniques(const CRepository& repo, const 
 int32_t TotalSkillAdjust(const CRepository& repo, const std::vector<std::string>& names);
 int32_t CountTieredTechniques(const CRepository& repo, const std::vector<std::string>& names);
 
+// TechniqueFits for one formula with one list of applied techniques, asked of many techniques
+// (every technique for the Craft page and the "techniques" command). The formula's slot list
+// is prepared once, so that the slot rule takes time linear in each technique's slot list
+// however long the formula's is.
+class CTechniqueFitTest
+{
+public:
+    CTechniqueFitTest(const CFormula& f, const std::vector<const CTechnique*>& applied);
+    ~CTechniqueFitTest();
+    CTechniqueFitTest(const CTechniqueFitTest&) = delete;
+    CTechniqueFitTest& operator=(const CTechniqueFitTest&) = delete;
+
+    bool Fits(const CTechnique& t) const;
+
+private:
+    bool SlotFits(const std::string& slots) const;
+    bool FormulaHoldsSlots(std::string_view slots) const;
+
+    struct CTokenIndex;
+    const CFormula& m_formula;
+    const std::vector<const CTechnique*>& m_applied;
+    int32_t m_tiered = 0;
+    std::vector<size_t> m_border;                  // the formula's slot list's border table, for finding it
+    mutable std::unique_ptr<CTokenIndex> m_tokens; // made when a spell technique first asks
+};
+
 // True if technique `t` may be offered for formula `f` with the named techniques applied.
 bool TechniqueFits(const CRepository& repo, const CTechnique& t, const CFormula& f,
                    const std::vector<std::string>& names);
@@ -72,6 +99,43 @@ bool TechniqueFits(const CTechnique& t, const CFormula& f, const std::vector<con
 // The requirement lines of `f` with the named techniques applied: one line per resource, the
 // ingredients of a resource that is a subcomponent right after it, then the components of
 // every applied technique.
+//
+// A formula may name one subcomponent many times, so the lines can number resources times
+// ingredients. They are therefore made one at a time, when asked for: the object holds one
+// entry per resource and technique, and Line(i) builds line i. It keeps a copy of the
+// formula's resources; the repository (its subcomponents and techniques) must outlive it.
+// Skill levels and prices are read when a line is made.
+class CResourceLines
+{
+public:
+    CResourceLines(const CRepository& repo, const CFormula& f, const std::vector<std::string>& names);
+
+    size_t Count() const { return m_count; }
+    CResourceLine Line(size_t index) const;
+
+private:
+    // One resource of the formula with its ingredient lines, or one applied technique's
+    // components: the lines from m_first on.
+    struct Block
+    {
+        size_t m_first = 0;
+        size_t m_resource = 0;           // the resource of the formula, unless a technique's
+        const CFormula* m_sub = nullptr; // its subcomponent, if it is one
+        int64_t m_batches = 0;           // the subcomponent's batches
+        const CTechnique* m_technique = nullptr;
+    };
+    CResourceLine ResourceLine(const CResource& r) const;
+    CResourceLine IngredientLine(const CResource& q, int64_t batches) const;
+    CResourceLine ComponentLine(const CResource& k) const;
+
+    const CRepository& m_repo;
+    std::vector<CResource> m_resources;
+    int32_t m_adj = 0;
+    std::vector<Block> m_blocks;
+    size_t m_count = 0;
+};
+
+// All of them at once (for short lists and tests).
 std::vector<CResourceLine> BuildResourceLines(const CRepository& repo, const CFormula& f,
                                               const std::vector<std::string>& names);
 

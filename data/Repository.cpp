@@ -1,13 +1,24 @@
 #include "Repository.h"
 
 #include "CraftFile.h"
+#include "Platform.h"
 #include "TextUtil.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
+
+#ifndef _WIN32
+#include <climits>
+#include <cstdlib>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
+#endif
 
 namespace fs = std::filesystem;
 
@@ -151,10 +162,10 @@ std::vector<CDirEntry> ListDirectory(const std::string& dir)
 {
     std::vector<CDirEntry> out;
     std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
+    fs::directory_iterator it(PathFromText(dir), ec), end;
     while (!ec && it != end) {
         CDirEntry e;
-        e.m_name = it->path().filename().string();
+        e.m_name = PathText(it->path().filename());
         e.m_path = JoinPath(dir, e.m_name);
         std::error_code typeEc;
         e.m_isDirectory = it->is_directory(typeEc);
@@ -177,32 +188,133 @@ using CDirId = std::pair<uint64_t, uint64_t>; // (device, inode)
 
 bool DirectoryId(const std::string& dir, CDirId& id)
 {
+#ifdef _WIN32
+    // Windows has no inode numbers (st_ino is always 0 there): the volume and the file index.
+    CFileId file;
+    if (!FolderId(dir, file))
+        return false;
+    id = {file.m_volume, file.m_index};
+    return true;
+#else
     struct stat st;
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
     return true;
+#endif
+}
+
+#ifndef _WIN32
+
+// True for a folder or file of the kernel's pseudo file systems (/proc, /sys, /dev and their
+// kind). Reached through a link from a data folder they are neither walked nor read: they hold
+// endless trees of folders and files whose size reads 0 but whose reading never ends.
+bool IsPseudoFileSystem(const std::string& path)
+{
+#ifdef __linux__
+    struct statfs fs;
+    if (::statfs(path.c_str(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x9fa0:     // proc
+    case 0x62656572: // sysfs
+    case 0x1cd1:     // devpts
+    case 0x27e0eb:   // cgroup
+    case 0x63677270: // cgroup2
+    case 0x64626720: // debugfs
+    case 0x74726163: // tracefs
+    case 0x73636673: // securityfs
+    case 0xcafe4a11: // bpf
+    case 0x6165676c: // pstore
+    case 0xde5e81e4: // efivarfs
+    case 0x62656570: // configfs
+    case 0x65735543: // fusectl
+    case 0x42494e4d: // binfmt_misc
+        return true;
+    case 0x01021994: // tmpfs, which /dev is as well: known by where it is
+        break;
+    default:
+        return false;
+    }
+#endif
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return false;
+    const std::string_view r(real);
+    bool pseudo = false;
+    for (std::string_view top : {"/dev", "/proc", "/sys"})
+        if (r.starts_with(top) && (r.size() == top.size() || r[top.size()] == '/'))
+            pseudo = true;
+    std::free(real);
+    return pseudo;
+}
+
+// A file as the file system knows it, whatever path led there. False when it cannot be told.
+bool FileId(const std::string& path, CDirId& id)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
+#else
+
+bool IsPseudoFileSystem(const std::string&)
+{
+    return false;
+}
+
+// Windows has no inode numbers: the volume and the file index.
+bool FileId(const std::string& path, CDirId& id)
+{
+    CFileId file;
+    if (!FileIdentity(path, file))
+        return false;
+    id = {file.m_volume, file.m_index};
+    return true;
+}
+
+#endif
+
+// What one walk has seen: folders and files by identity, each entered or read once.
+struct CWalkSeen
+{
+    std::set<CDirId> m_folders;
+    std::set<CDirId> m_files;
+};
+
+// True when the file at `path` is to be read: not read before in this walk (through another
+// link or name) and not on a pseudo file system.
+bool FirstReading(const std::string& path, CWalkSeen& seen)
+{
+    CDirId id;
+    if (FileId(path, id) && !seen.m_files.insert(id).second)
+        return false;
+    return !IsPseudoFileSystem(path);
 }
 
 // Walks a directory tree: every subdirectory becomes one craft (or technique group) holding
 // the files directly inside it, appended after the crafts of its own subdirectories. Files
 // lying in `dir` itself go into `craft`. Each real directory is walked once over the whole
 // walk: reached again through another link (or a link looping back) it is not entered, and its
-// craft there stays empty, so links cannot multiply the walk.
+// craft there stays empty, so links cannot multiply the walk. Each file is read once in the same
+// way, and folders and files of pseudo file systems are passed over.
 template <typename ReadFile, typename Append>
-void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, Append append, std::set<CDirId>& visited)
+void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, Append append, CWalkSeen& seen)
 {
     CDirId id;
-    if (!DirectoryId(dir, id) || !visited.insert(id).second)
+    if (!DirectoryId(dir, id) || !seen.m_folders.insert(id).second || IsPseudoFileSystem(dir))
         return;
     for (const CDirEntry& e : ListDirectory(dir)) {
         if (!e.m_isDirectory) {
-            if (HasXmlInName(e.m_name))
+            if (HasXmlInName(e.m_name) && FirstReading(e.m_path, seen))
                 readFile(e.m_path, craft);
         } else if (e.m_name != "." && e.m_name != "..") {
             CCraft sub;
             sub.m_name = e.m_name;
-            ScanDirectory(e.m_path, sub, readFile, append, visited);
+            ScanDirectory(e.m_path, sub, readFile, append, seen);
             append(std::move(sub));
         }
     }
@@ -210,8 +322,9 @@ void ScanDirectory(const std::string& dir, CCraft& craft, ReadFile readFile, App
 
 void ScanProfileDirectory(CRepository& repo, const std::string& dir)
 {
+    CWalkSeen seen;
     for (const CDirEntry& e : ListDirectory(dir)) {
-        if (!HasXmlInName(e.m_name))
+        if (!HasXmlInName(e.m_name) || !FirstReading(e.m_path, seen))
             continue;
         CProfile profile;
         if (ReadProfileFile(e.m_path, profile))
@@ -251,15 +364,15 @@ void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string&
 
     ReadHistoryFile(JoinPath(dataDir, "History.xml"), repo.m_history);
 
-    std::set<CDirId> visited;
+    CWalkSeen seen;
     CCraft scratch;
     ScanDirectory(
-        craftsDir, scratch, ReadCraftFile, [&](CCraft c) { repo.AddCraft(std::move(c)); }, visited);
+        craftsDir, scratch, ReadCraftFile, [&](CCraft c) { repo.AddCraft(std::move(c)); }, seen);
     // The techniques keep their own walk: a folder shared with the crafts is read as techniques too.
-    visited.clear();
+    seen = CWalkSeen();
     CCraft scratchGroup;
     ScanDirectory(
-        techsDir, scratchGroup, ReadTechniqueFile, [&](CCraft g) { repo.AddTechniqueGroup(std::move(g)); }, visited);
+        techsDir, scratchGroup, ReadTechniqueFile, [&](CCraft g) { repo.AddTechniqueGroup(std::move(g)); }, seen);
 
     SelectStartupPriceList(repo, componentsDir);
     ScanProfileDirectory(repo, profilesDir);

@@ -299,7 +299,14 @@ std::string_view CTagNode::ChildText(const CTagDocument& document, std::string_v
 std::string_view CTagNode::ChildText(const CTagDocument& document, const CTagName& childTag) const
 {
     const CBounds& own = Bounds(document);
-    const int64_t match = document.NextLineWithTag(childTag.Id(document), m_position + 1, own.m_closeLine);
+    // The element ends at its closing line or, when closing lines are missing, where the next
+    // element of its own tag opens, as for FindNext: otherwise every unclosed element would take
+    // the text of a child far below it, and a reader copying those texts would copy one line
+    // once per element.
+    int64_t end = own.m_closeLine;
+    if (own.m_siblingLine >= 0 && (end < 0 || own.m_siblingLine < end))
+        end = own.m_siblingLine;
+    const int64_t match = document.NextLineWithTag(childTag.Id(document), m_position + 1, end);
     return match < 0 ? std::string_view() : document.LineText(static_cast<size_t>(match));
 }
 

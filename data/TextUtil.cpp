@@ -10,7 +10,16 @@
 #include <random>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "Platform.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +51,17 @@ std::string IntToString(int64_t value)
     return std::to_string(value);
 }
 
+namespace {
+
+// The reason given when the folder takes no new file. Writing the file over in place would
+// be the only way left, and a full disk, a size limit or a killed program would then leave
+// half of it: the save is refused and the old file stays.
+constexpr const char* kNoNewFileReason =
+    "the folder does not allow a new file beside it, and the file is not overwritten in place, "
+    "where a failure would leave it half-written";
+
+} // namespace
+
 std::string JoinPath(std::string_view dir, std::string_view name)
 {
     std::string out(dir);
@@ -66,6 +86,12 @@ void SetError(std::string* error, int code)
 }
 
 void SetError(std::string* error, const char* text)
+{
+    if (error)
+        *error = text;
+}
+
+void SetError(std::string* error, const std::string& text)
 {
     if (error)
         *error = text;
@@ -173,10 +199,9 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-// Writes over an existing file that cannot be replaced: a device, a FIFO, or a file whose folder
-// takes no new file. FIFOs are opened without waiting, so one that nobody reads fails instead of
-// hanging; a regular file is cut to the new length only after everything was written.
-bool WriteInPlace(const std::string& path, std::string_view content, bool regular, std::string* error)
+// Writes over an existing file that cannot be replaced: a device or a FIFO. FIFOs are opened
+// without waiting, so one that nobody reads fails instead of hanging.
+bool WriteInPlace(const std::string& path, std::string_view content, std::string* error)
 {
     CFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (fd.m_fd < 0) {
@@ -187,8 +212,6 @@ bool WriteInPlace(const std::string& path, std::string_view content, bool regula
     if (flags >= 0)
         ::fcntl(fd.m_fd, F_SETFL, flags & ~O_NONBLOCK);
     bool ok = WriteAll(fd.m_fd, content);
-    if (ok && regular)
-        ok = ::ftruncate(fd.m_fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd.m_fd) == 0;
     int code = ok ? 0 : errno;
     if (fd.Close() != 0 && ok) {
         ok = false;
@@ -197,6 +220,57 @@ bool WriteInPlace(const std::string& path, std::string_view content, bool regula
     if (!ok)
         SetError(error, code);
     return ok;
+}
+
+// True when an unnamed file can be given a name: through /proc, which any user may use.
+bool CanNameUnnamedFiles()
+{
+    return ::access("/proc/self/fd", F_OK) == 0;
+}
+
+// An unnamed file in `dir` (Linux's O_TMPFILE): whatever happens to the process while it is
+// written, nothing is left behind, because the file gets a name only once it is complete.
+// -1 with errno set where the system or the file system has no such files.
+int OpenUnnamedFile(const std::string& dir)
+{
+#ifdef O_TMPFILE
+    if (!CanNameUnnamedFiles()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#else
+    (void)dir;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// True when the unnamed file could not be made only because the file system (or the system)
+// lacks them; the save then uses a named temporary file.
+bool UnnamedFilesUnsupported(int code)
+{
+    return code == EOPNOTSUPP || code == EISDIR || code == EINVAL || code == ENOSYS;
+}
+
+// Gives the unnamed file open as `fd` the name `name`; fails with EEXIST when the name is taken
+// (a link planted there is never followed or replaced).
+bool NameUnnamedFile(int fd, const std::string& name)
+{
+#ifdef O_TMPFILE
+    // Through /proc any user may link an unnamed file; AT_EMPTY_PATH needs a privilege.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+#else
+    (void)fd;
+    (void)name;
+    errno = EOPNOTSUPP;
+    return false;
+#endif
 }
 
 } // namespace
@@ -222,7 +296,7 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
         return false;
     }
     if (exists && !S_ISREG(st.st_mode))
-        return WriteInPlace(path, content, false, error);
+        return WriteInPlace(path, content, error);
 
     // Save through symbolic links: the file a link points to is replaced, the link stays.
     std::string target;
@@ -237,22 +311,25 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
     const std::string dir = DirectoryOf(target);
     const std::string leaf = target.substr(target.rfind('/') + 1);
 
-    // Created exclusively and readable by the owner only while it is written: a name that is
+    // Written unnamed where the file system allows it; otherwise under a temporary name,
+    // created exclusively and readable by the owner only while it is written: a name that is
     // already taken, by a file or by a link planted there, is never opened.
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = temporaryName(dir, leaf, attempt);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    int fd = OpenUnnamedFile(dir);
+    const bool unnamed = fd >= 0;
+    if (!unnamed && UnnamedFilesUnsupported(errno))
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            tmp = temporaryName(dir, leaf, attempt);
+            fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
     if (fd < 0) {
         const int code = errno;
-        // The folder takes no new file; a target that can be written is written in place.
-        if (exists && (code == EACCES || code == EPERM || code == EROFS) && ::access(target.c_str(), W_OK) == 0)
-            return WriteInPlace(target, content, true, error);
-        SetError(error, code);
+        if (exists && (code == EACCES || code == EPERM) && ::access(target.c_str(), W_OK) == 0)
+            SetError(error, std::generic_category().message(code) + ": " + kNoNewFileReason);
+        else
+            SetError(error, code);
         return false;
     }
     CFd file(fd);
@@ -261,16 +338,107 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
     ok = ok && ::fchmod(fd, exists ? (st.st_mode & 0777) : NewFileMode()) == 0;
     ok = ok && ::fsync(fd) == 0;
     int code = ok ? 0 : errno;
+    if (ok && unnamed) {
+        // The complete file gets its name: the target's own when there is none yet (nothing
+        // to replace), else a temporary name that is then renamed over the target.
+        ok = !exists && NameUnnamedFile(fd, target);
+        for (int attempt = 0; !ok && attempt < 100; ++attempt) {
+            tmp = temporaryName(dir, leaf, attempt);
+            ok = NameUnnamedFile(fd, tmp);
+            if (!ok && errno != EEXIST)
+                break;
+        }
+        if (!ok) {
+            code = errno;
+            tmp.clear();
+        }
+    }
     if (file.Close() != 0 && ok) {
         ok = false;
         code = errno;
     }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (ok && !tmp.empty() && ::rename(tmp.c_str(), target.c_str()) != 0) {
         ok = false;
         code = errno;
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        if (!tmp.empty())
+            ::unlink(tmp.c_str());
+        SetError(error, code);
+    }
+    return ok;
+}
+
+bool WriteFileInFolder(const std::string& dir, const std::string& leaf, std::string_view content, std::string* error)
+{
+    if (dir.empty() || leaf.empty() || leaf.find('/') != std::string::npos || leaf == "." || leaf == "..") {
+        SetError(error, ENOENT);
+        return false;
+    }
+    // The folder is opened without following a link at its own name, and everything after
+    // happens relative to it, so that no link swapped in meanwhile is followed either.
+    CFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.m_fd < 0) {
+        const int code = errno;
+        struct stat st;
+        if (::lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            SetError(error, "The folder is a symbolic link");
+        else
+            SetError(error, code);
+        return false;
+    }
+    std::string tmp;
+#ifdef O_TMPFILE
+    int fd = CanNameUnnamedFiles() ? ::openat(folder.m_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    const bool unnamed = fd >= 0;
+    if (!unnamed && CanNameUnnamedFiles() && !UnnamedFilesUnsupported(errno)) {
+        SetError(error, errno);
+        return false;
+    }
+#else
+    int fd = -1;
+    const bool unnamed = false;
+#endif
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = TemporaryName("", leaf, attempt);
+        fd = ::openat(folder.m_fd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        SetError(error, errno);
+        return false;
+    }
+    CFd file(fd);
+    bool ok = WriteAll(fd, content) && ::fchmod(fd, NewFileMode()) == 0 && ::fsync(fd) == 0;
+    int code = ok ? 0 : errno;
+    if (ok && unnamed) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        ok = false;
+        for (int attempt = 0; !ok && attempt < 100; ++attempt) {
+            tmp = TemporaryName("", leaf, attempt);
+            ok = ::linkat(AT_FDCWD, self.c_str(), folder.m_fd, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                (errno == ENOENT && ::linkat(fd, "", folder.m_fd, tmp.c_str(), AT_EMPTY_PATH) == 0);
+            if (!ok && errno != EEXIST)
+                break;
+        }
+        if (!ok) {
+            code = errno;
+            tmp.clear();
+        }
+    }
+    if (file.Close() != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    // A rename replaces whatever has the name, a link included, and never follows it.
+    if (ok && ::renameat(folder.m_fd, tmp.c_str(), folder.m_fd, leaf.c_str()) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (!ok) {
+        if (!tmp.empty())
+            ::unlinkat(folder.m_fd, tmp.c_str(), 0);
         SetError(error, code);
     }
     return ok;
@@ -301,6 +469,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, st
         SetError(error, EFBIG);
         return false;
     }
+    if (st.st_size == 0)
+        limit = std::min(limit, kMaxUnsizedReadSize);
     try {
         out.clear();
         // The size, known to be within the limit, sizes the text; the file may still change
@@ -346,84 +516,282 @@ bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, st
 
 #else // _WIN32
 
-bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error, const CTemporaryNamer&)
+namespace {
+
+// Closes a handle when it goes out of scope.
+struct CHandle
 {
-    return AtomicWriteFile(path, content, error);
+    HANDLE m_h = INVALID_HANDLE_VALUE;
+    explicit CHandle(HANDLE h)
+        : m_h(h)
+    { }
+    ~CHandle() { Close(); }
+    CHandle(const CHandle&) = delete;
+    CHandle& operator=(const CHandle&) = delete;
+    bool Valid() const { return m_h != INVALID_HANDLE_VALUE; }
+    bool Close()
+    {
+        const bool ok = m_h == INVALID_HANDLE_VALUE || ::CloseHandle(m_h);
+        m_h = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+};
+
+void SetSystemError(std::string* error, DWORD code)
+{
+    if (error)
+        *error = SystemMessage(code);
 }
+
+// Writes all of `content`; false with the last error set on failure.
+bool WriteAll(HANDLE h, std::string_view content)
+{
+    const char* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(left, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(h, p, chunk, &written, nullptr))
+            return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        p += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+// Splits a path into its folder and its last name: "C:\\a\\b.xml" gives "C:\\a" and "b.xml",
+// "C:b.xml" gives "C:" and "b.xml", "b.xml" gives "" and "b.xml".
+void SplitPath(const std::wstring& path, std::wstring& dir, std::wstring& leaf)
+{
+    size_t cut = path.size();
+    while (cut > 0 && !IsSeparator(path[cut - 1]) && path[cut - 1] != L':')
+        --cut;
+    leaf = path.substr(cut);
+    dir = path.substr(0, cut);
+    // The separator before the name goes, unless it stands for a root ("\\", "C:\\").
+    if (dir.size() > 1 && IsSeparator(dir.back()) && !(dir.size() == 3 && dir[1] == L':'))
+        dir.pop_back();
+}
+
+// A name of bounded length for the temporary file: a dot, the start of the target's name and a
+// random suffix, so that a target whose own name is near the file system's limit still saves.
+std::string TemporaryName(const std::string& dir, const std::string& leaf, int /*attempt*/)
+{
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // The start of the name, cut at a character's first byte.
+    size_t keep = std::min<size_t>(leaf.size(), 32);
+    while (keep > 0 && keep < leaf.size() && (static_cast<unsigned char>(leaf[keep]) & 0xC0) == 0x80)
+        --keep;
+    std::string name = "." + leaf.substr(0, keep) + ".tmp";
+    uint64_t bits = rng();
+    for (int i = 0; i < 10; ++i, bits /= 62)
+        name += kChars[bits % 62];
+    // "C:" names the drive's current folder; a separator after it would name its root.
+    return dir.empty() || dir.back() == ':' ? dir + name : JoinPath(dir, name);
+}
+
+// Writes to a device that cannot be replaced by a file (NUL, CON, a pipe).
+bool WriteToDevice(const std::wstring& path, std::string_view content, std::string* error)
+{
+    CHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    if (!h.Valid()) {
+        SetSystemError(error, ::GetLastError());
+        return false;
+    }
+    bool ok = WriteAll(h.m_h, content);
+    DWORD code = ok ? 0 : ::GetLastError();
+    if (!h.Close() && ok) {
+        ok = false;
+        code = ::GetLastError();
+    }
+    if (!ok)
+        SetSystemError(error, code);
+    return ok;
+}
+
+} // namespace
 
 bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    if (target.filename().empty()) {
-        SetError(error, ENOENT);
+    return AtomicWriteFile(path, content, error, TemporaryName);
+}
+
+bool AtomicWriteFile(const std::string& path, std::string_view content, std::string* error,
+                     const CTemporaryNamer& temporaryName)
+{
+    const std::wstring target = WideFromUtf8(path);
+    if (target.empty() || IsSeparator(target.back())) {
+        SetSystemError(error, target.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME);
         return false;
     }
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    const fs::path tmp = target.parent_path() /
-        ("." + target.filename().string().substr(0, 32) + ".tmp" + std::to_string(rng() % 1000000000));
-    std::FILE* f = std::fopen(tmp.string().c_str(), "wbx");
-    if (!f) {
-        SetError(error, errno);
+    // What stands at the target: a folder is refused, a device (NUL, CON, a pipe) is written as
+    // it is, a read-only file is not replaced; a file keeps its attributes.
+    bool exists = false;
+    DWORD attributes = 0;
+    {
+        CHandle h(::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (h.Valid()) {
+            BY_HANDLE_FILE_INFORMATION info;
+            const DWORD type = ::GetFileType(h.m_h);
+            if (type != FILE_TYPE_DISK) {
+                h.Close();
+                return WriteToDevice(target, content, error);
+            }
+            if (::GetFileInformationByHandle(h.m_h, &info)) {
+                exists = true;
+                attributes = info.dwFileAttributes;
+            }
+        }
+    }
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetError(error, EISDIR);
         return false;
     }
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = (std::fflush(f) == 0) && ok;
-    int code = ok ? 0 : errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
-        code = ec.value();
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetSystemError(error, ERROR_ACCESS_DENIED);
+        return false;
+    }
+
+    // The temporary file sits beside the target, in the same folder.
+    std::wstring dir, leaf;
+    SplitPath(target, dir, leaf);
+
+    // Created exclusively (CREATE_NEW): a name that is already taken, by a file or by a link
+    // planted there, is never opened. Nobody else may open it while it is written. The
+    // replaced file's hidden, system and archive attributes carry over.
+    const DWORD keptAttributes = exists ? attributes &
+            (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
+                                        : 0;
+    std::wstring tmp;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD code = 0;
+    for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        tmp = WideFromUtf8(temporaryName(Utf8FromWide(dir), Utf8FromWide(leaf), attempt));
+        created = ::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                keptAttributes ? keptAttributes : FILE_ATTRIBUTE_NORMAL, nullptr);
+        code = created == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (created == INVALID_HANDLE_VALUE) {
+        if (exists && code == ERROR_ACCESS_DENIED && error)
+            *error = SystemMessage(code) + ": " + kNoNewFileReason;
+        else
+            SetSystemError(error, code);
+        return false;
+    }
+    CHandle file(created);
+    // The data reaches the disk before the name points to it.
+    bool ok = WriteAll(file.m_h, content) && ::FlushFileBuffers(file.m_h);
+    code = ok ? 0 : ::GetLastError();
+    if (!file.Close() && ok) {
+        ok = false;
+        code = ::GetLastError();
+    }
+    if (ok && !::MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ok = false;
+        code = ::GetLastError();
     }
     if (!ok) {
-        fs::remove(tmp, ec);
-        SetError(error, code ? code : EIO);
+        ::DeleteFileW(tmp.c_str());
+        SetSystemError(error, code);
     }
     return ok;
+}
+
+bool WriteFileInFolder(const std::string& dir, const std::string& leaf, std::string_view content, std::string* error)
+{
+    std::error_code ec;
+    if (std::filesystem::is_symlink(PathFromText(dir), ec)) {
+        SetError(error, "The folder is a symbolic link");
+        return false;
+    }
+    return AtomicWriteFile(JoinPath(dir, leaf), content, error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, uint64_t limit, std::string* error)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    // Others may go on reading, writing, renaming or deleting the file while it is read.
+    CHandle h(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!h.Valid()) {
+        SetSystemError(error, ::GetLastError());
+        return false;
+    }
+    if (::GetFileType(h.m_h) != FILE_TYPE_DISK) {
         SetError(error, "Not a regular file");
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        SetError(error, errno);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(h.m_h, &info)) {
+        SetSystemError(error, ::GetLastError());
         return false;
     }
-    bool ok = true;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        SetError(error, EISDIR);
+        return false;
+    }
+    const uint64_t size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > limit) {
+        SetError(error, EFBIG);
+        return false;
+    }
     try {
         out.clear();
-        char buf[1 << 16];
+        // The size, known to be within the limit, sizes the text; the file may still change
+        // while it is read, so whatever follows is read in chunks up to the limit.
+        out.resize(static_cast<size_t>(size));
+        size_t used = 0;
+        char chunk[1 << 16];
         for (;;) {
-            const size_t n = std::fread(buf, 1, sizeof buf, f);
-            out.append(buf, n);
-            if (out.size() > limit) {
-                ok = false;
-                SetError(error, EFBIG);
+            char* dest = used < out.size() ? out.data() + used : chunk;
+            const size_t room = used < out.size() ? out.size() - used : sizeof chunk;
+            DWORD n = 0;
+            if (!::ReadFile(h.m_h, dest, static_cast<DWORD>(std::min<size_t>(room, 1u << 30)), &n, nullptr)) {
+                const DWORD code = ::GetLastError();
+                out.resize(used);
+                SetSystemError(error, code);
+                return false;
+            }
+            if (n == 0) {
+                out.resize(used);
                 break;
             }
-            if (n < sizeof buf)
-                break;
+            if (dest == chunk) {
+                if (used + n > limit) {
+                    out.clear();
+                    SetError(error, EFBIG);
+                    return false;
+                }
+                out.append(chunk, n);
+            }
+            used += n;
         }
-    } catch (const std::exception&) {
-        ok = false;
-        SetError(error, ENOMEM);
-    }
-    if (ok && std::ferror(f)) {
-        ok = false;
-        SetError(error, EIO);
-    }
-    std::fclose(f);
-    if (!ok)
+    } catch (const std::bad_alloc&) {
         out.clear();
-    return ok;
+        out.shrink_to_fit();
+        SetError(error, ENOMEM);
+        return false;
+    } catch (const std::length_error&) {
+        out.clear();
+        SetError(error, ENOMEM);
+        return false;
+    }
+    return true;
 }
 
 #endif

@@ -53,8 +53,13 @@ public:
 
     std::string_view ChildText(const CTagNode& node, const std::string& child) const
     {
+        // The element ends at its closing line or where the next element of its tag opens.
         const int64_t close = Find("/" + node.Tag(), node.Position() + 1, -1);
-        const int64_t line = Find(child, node.Position() + 1, close);
+        const int64_t sibling = node.Position() >= 0 ? Find(node.Tag(), node.Position() + 1, -1) : -1;
+        int64_t end = close;
+        if (sibling >= 0 && (end < 0 || sibling < end))
+            end = sibling;
+        const int64_t line = Find(child, node.Position() + 1, end);
         return line < 0 ? std::string_view() : CTagDocument::TextOf(m_doc.Line(static_cast<size_t>(line)));
     }
 

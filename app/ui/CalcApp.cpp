@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "app/ui/CalcApplication.h"
 #include "app/ui/CalcMainDlg.h"
 #include "app/ui/CalcRun.h"
 #include "app/ui/DataPlaces.h"
@@ -13,7 +14,45 @@
 #include <QStandardPaths>
 
 #include <clocale>
+#include <cstdlib>
 #include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The displays the window system would be opened on, for the message that none could be.
+std::string DisplayNames()
+{
+    const QByteArray x11 = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    std::string names;
+    if (!wayland.isEmpty())
+        names = "the Wayland display " + wayland.toStdString();
+    if (!x11.isEmpty())
+        names += (names.empty() ? "the display " : " nor to the display ") + x11.toStdString();
+    if (names.empty())
+        names = "a display";
+    return names;
+}
+
+// While the application object opens the window system, Qt's complaints about platform plugins
+// are held back, and the fatal message Qt ends with when no display answers becomes one line
+// naming the display and exit status 1, instead of an abort and a core dump.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::cerr << "veldras-calc: cannot connect to " << DisplayNames()
+                  << "; for the headless commands see veldras-calc --help\n";
+        std::cerr.flush();
+        std::_Exit(1);
+    }
+    if (context.category && std::string_view(context.category).starts_with("qt.qpa"))
+        return;
+    std::cerr << message.toLocal8Bit().constData() << "\n";
+}
+
+} // namespace
 
 std::string UserDataDirOfWindow()
 {
@@ -47,7 +86,9 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
         return 1;
     }
 #endif
-    QApplication app(argc, argv);
+    const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    CCalcApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
     // Qt adopts the user's locale for the C library; the engine's numbers ("%3.1f", strtod)
     // are written and read with a decimal point whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
@@ -71,10 +112,14 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     CUserPrompts prompts;
     // The common options name this run's profile and price list, as for the commands; they
     // serve this run only, and one that cannot serve is reported in the window.
-    const std::unique_ptr<CCalcMainDlg> window =
-        OpenCalculatorWindow(line, dataDir.m_path, store, repo, order, prompts);
-    if (!window)
-        return 1;
+    std::unique_ptr<CCalcMainDlg> window;
+    const int opened = RunOutOfMemoryGuarded("while loading the data directory", std::cerr, [&] {
+        window = OpenCalculatorWindow(line, dataDir.m_path, store, repo, order, prompts);
+        return window ? 0 : 1;
+    });
+    if (opened != 0)
+        return opened;
+    app.SetMessageTarget(&prompts, window.get());
     if (!notice.empty())
         window->ShowStatus(QString::fromStdString(notice));
     return QApplication::exec();

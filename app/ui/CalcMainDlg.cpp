@@ -470,7 +470,8 @@ QString CCalcMainDlg::OrderDir() const
 
 QString CCalcMainDlg::LatestVersion() const
 {
-    return DecodeDataText(m_repo.m_history.m_latestVersion);
+    // It goes into window titles: a version text of any length gives a title of sane length.
+    return BoundedWindowText(DecodeDataText(m_repo.m_history.m_latestVersion), 100);
 }
 
 QString CCalcMainDlg::DockedTitle() const

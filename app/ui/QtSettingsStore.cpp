@@ -1,15 +1,42 @@
 #include "QtSettingsStore.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
+#include <iostream>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+#ifndef Q_OS_WIN
+// The largest settings file read; the program itself writes a few hundred bytes.
+constexpr qint64 kMaxSettingsFileSize = 1 << 20;
+#endif
 
 std::unique_ptr<QSettings> OpenStore()
 {
 #ifdef Q_OS_WIN
     return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\VMZ"), QSettings::NativeFormat);
 #else
+    // QSettings reads whatever stands at the file's name as it opens: a FIFO would hang every
+    // start, a huge file cost seconds. Only a regular file of reasonable size is read; for
+    // anything else this run starts with the default settings, stores nothing, and says so.
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/VMZ.conf");
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+        (!S_ISREG(st.st_mode) || st.st_size > kMaxSettingsFileSize)) {
+        std::cerr
+            << "veldras-calc: " << QFile::encodeName(path).constData()
+            << " is not a regular file of at most 1 MB; starting with the default settings, which are not saved\n";
+        // A file below a name that is no folder: nothing is read and nothing can be written.
+        return std::make_unique<QSettings>(QStringLiteral("/dev/null/VMZ.conf"), QSettings::IniFormat);
+    }
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VMZ"));
 #endif
 }

@@ -99,3 +99,13 @@ std::string EncodeDataText(const QString& text, std::string_view original)
     }
     return EncodeDataText(text);
 }
+
+QString BoundedWindowText(const QString& text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    qsizetype keep = maxLength - 3;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep; // never half of a character
+    return text.left(keep) + QStringLiteral("...");
+}

@@ -27,3 +27,8 @@ std::string EncodeDataText(const QString& text);
 // the text is unchanged; otherwise Windows-1252 when `original` was Windows-1252 and every
 // character has a place in that code page, else UTF-8.
 std::string EncodeDataText(const QString& text, std::string_view original);
+
+// A text for the window system, which takes texts of limited size (a window title over the
+// limit ends the connection to the display): at most `maxLength` characters, a longer text
+// cut with "..." at its end.
+QString BoundedWindowText(const QString& text, qsizetype maxLength = 200);

@@ -1,7 +1,6 @@
 #include "UserPrompts.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -116,19 +115,21 @@ IUserPrompts::EUnsavedAnswer CUserPrompts::AskSaveChanges(QWidget* parent, const
     return EUnsavedAnswer::Cancel;
 }
 
+// The engine holds paths as UTF-8 on every system: on Windows it opens them with the wide
+// calls, so the local 8-bit encoding (the ANSI code page there) would lose characters.
 std::string ToPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toUtf8().toStdString();
 }
 
 QString FromPath(const std::string& path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return QString::fromUtf8(path);
 }
 
 QString CannotWriteMessage(const QString& path, const std::string& reason)
 {
-    return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(reason));
+    return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(reason));
 }
 
 QString CannotReadMessage(const QString& path, const std::string& reason)

@@ -57,7 +57,7 @@ inline QString XmlFileFilter()
     return QStringLiteral("XML Files (*.xml)");
 }
 
-// A file name as the engine takes it (the bytes the file system uses) and back.
+// A file name as the engine takes it (UTF-8 text on every system) and back.
 std::string ToPath(const QString& path);
 QString FromPath(const std::string& path);
 

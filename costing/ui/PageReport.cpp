@@ -8,6 +8,7 @@
 #include "common/ui/UserPrompts.h"
 #include "costing/Export.h"
 #include "data/Repository.h"
+#include "data/TextUtil.h"
 #include "order/Order.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -409,18 +411,20 @@ void CPageReport::OnExport()
 void CPageReport::ExportHtmlPage()
 {
     // The page goes to the data directory's Tmp folder. An installed data directory is
-    // read-only for ordinary users; then the user's cache folder takes the page instead.
+    // read-only for ordinary users; then the user's cache folder takes the page instead. The
+    // user did not name this file, so it is never written through a link: a Tmp folder that is
+    // a link is passed over for the cache folder, and a link named order.html is replaced.
     // The reason shown, when both fail, is the one of the data directory's folder.
+    const std::string page = FormatHtml(m_report);
     std::string reason;
-    const auto tryWrite = [this, &reason](const QString& dir) -> QString {
+    const auto tryWrite = [&page, &reason](const QString& dir) -> QString {
         std::string why;
-        const QString path = QDir(dir).filePath(QStringLiteral("order.html"));
         if (dir.isEmpty())
             why = "no folder";
-        else if (!QDir().mkpath(dir))
+        else if (!QFileInfo(dir).isSymLink() && !QDir().mkpath(dir))
             why = "the folder cannot be created";
-        else if (ExportHtml(ToPath(path), m_report, &why))
-            return path;
+        else if (WriteFileInFolder(ToPath(dir), "order.html", page, &why))
+            return QDir(dir).filePath(QStringLiteral("order.html"));
         if (reason.empty())
             reason = why;
         return {};

@@ -9,6 +9,7 @@
 #include "common/ui/TextCodec.h"
 #include "craft/Calculation.h"
 #include "craft/Description.h"
+#include "craft/ui/RequirementModel.h"
 #include "data/Repository.h"
 #include "order/Order.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -259,8 +261,12 @@ void CPageItemDialog::CreateControls()
     m_descGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_descGrid->setAccessibleName(descLabel->text());
 
-    // The requirement list across the bottom.
-    m_requirementList = new QTreeWidget(this);
+    // The requirement list across the bottom, a view of the engine's lines made as they are shown.
+    QStringList captions;
+    for (const auto& column : kRequirementColumns)
+        captions << QString::fromLatin1(column.caption);
+    m_requirementModel = new CRequirementModel(captions, this);
+    m_requirementList = new QTreeView(this);
     m_requirementList->setObjectName(QStringLiteral("requirementList"));
     m_requirementList->setGeometry(DialogRect(4, 211, 484, 86));
     m_requirementList->setRootIsDecorated(false);
@@ -268,18 +274,12 @@ void CPageItemDialog::CreateControls()
     m_requirementList->setItemsExpandable(false);
     m_requirementList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_requirementList->setAccessibleName(QStringLiteral("Requirements"));
-    QStringList captions;
-    for (const auto& column : kRequirementColumns)
-        captions << QString::fromLatin1(column.caption);
-    m_requirementList->setHeaderLabels(captions);
+    m_requirementList->setModel(m_requirementModel);
     QHeaderView* header = m_requirementList->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
-    for (int c = 0; c < captions.size(); ++c) {
+    for (int c = 0; c < captions.size(); ++c)
         m_requirementList->setColumnWidth(c, kRequirementColumns[c].width);
-        m_requirementList->headerItem()->setTextAlignment(c,
-                                                          c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    }
 
     // Never shown: its font and column widths are what the Description's text is measured with.
     m_measureList = new QTreeWidget(this);
@@ -415,7 +415,7 @@ void CPageItemDialog::ClearFormulaControls()
     // The Description keeps the last formula's rows.
     m_appliedList->clear();
     m_techTree->clear();
-    m_requirementList->clear();
+    m_requirementModel->Clear();
     m_measureList->clear();
     m_addButton->setEnabled(false);
 }
@@ -551,19 +551,7 @@ void CPageItemDialog::ShowFormula(const CFormula& f)
     m_description->BuildDescription(repo, f, names, adj);
     RenderDescription();
 
-    m_requirementList->clear();
-    QList<QTreeWidgetItem*> rows;
-    for (const CResourceLine& line : BuildResourceLines(repo, f, names)) {
-        auto* row = new QTreeWidgetItem;
-        int c = 0;
-        for (const std::string* text : line.Texts()) {
-            row->setText(c, DecodeDataText(*text));
-            row->setTextAlignment(c, c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-            ++c;
-        }
-        rows << row;
-    }
-    m_requirementList->addTopLevelItems(rows);
+    m_requirementModel->SetLines(std::make_unique<CResourceLines>(repo, f, names));
     setUpdatesEnabled(true);
 }
 
@@ -611,10 +599,11 @@ void CPageItemDialog::FillTechniqueTree(const CFormula& f)
     setUpdatesEnabled(false);
     m_techTree->clear();
     const std::vector<const CTechnique*> applied = ResolveTechniques(repo, AppliedNames());
+    const CTechniqueFitTest fits(f, applied);
     QList<QTreeWidgetItem*> groups;
     for (const CCraft& group : repo.TechniqueGroups()) {
         const bool offers = std::any_of(group.m_formulas.begin(), group.m_formulas.end(),
-                                        [&](const CTechnique& t) { return TechniqueFits(t, f, applied); });
+                                        [&](const CTechnique& t) { return fits.Fits(t); });
         if (!offers)
             continue;
         QTreeWidgetItem* item =
@@ -643,12 +632,13 @@ void CPageItemDialog::FillTechniqueGroup(QTreeWidgetItem* groupItem)
     delete groupItem->child(0);
 
     const std::vector<const CTechnique*> applied = ResolveTechniques(repo, AppliedNames());
+    const CTechniqueFitTest fits(*f, applied);
     std::vector<CSortEntry<CTechnique>> entries;
     // Every group of that name offers its techniques under the one item.
     for (const CCraft& g : repo.TechniqueGroups())
         if (g.m_name == group->m_name)
             for (const CTechnique& t : g.m_formulas)
-                if (TechniqueFits(t, *f, applied))
+                if (fits.Fits(t))
                     entries.push_back(SortEntry(t));
     SortByText(entries);
     QList<QTreeWidgetItem*> children;

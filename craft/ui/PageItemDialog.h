@@ -14,9 +14,11 @@ struct CCalcContext;
 class CDescriptionModel;
 class CFormulaFilterDlg;
 class CGridWidget;
+class CRequirementModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -74,7 +76,7 @@ public:
     QTreeWidget* FormulaTree() const { return m_formulaTree; }
     QTreeWidget* TechniqueTree() const { return m_techTree; }
     QTreeWidget* AppliedList() const { return m_appliedList; }
-    QTreeWidget* RequirementList() const { return m_requirementList; }
+    QTreeView* RequirementList() const { return m_requirementList; }
     CGridWidget* DescriptionGrid() const { return m_descGrid; }
     QTreeWidget* MeasuringList() const { return m_measureList; }
     QLineEdit* FindField() const { return m_findField; }
@@ -114,7 +116,8 @@ private:
     QPushButton* m_removeButton = nullptr;
     QTreeWidget* m_appliedList = nullptr;
     CGridWidget* m_descGrid = nullptr;
-    QTreeWidget* m_requirementList = nullptr;
+    QTreeView* m_requirementList = nullptr;
+    CRequirementModel* m_requirementModel = nullptr;
     QTreeWidget* m_measureList = nullptr;
     QPushButton* m_addButton = nullptr;
     CFormulaFilterDlg* m_filterDlg = nullptr;

@@ -250,6 +250,11 @@ TEST(CalculationTest, TechniqueFits)
         {"slot not among them", Tech("A", 1, "Legs"), &chest, {}, false},
         {"slot name only a part of one", Tech("A", 1, "Chestplate"), &chest, {}, false},
         {"spell slot inside the formula's", Tech("A", 1, "Spell:Fire"), &spell, {}, true},
+        {"spell slots a run of the formula's", Tech("A", 1, "Spell:Fire,Spell:Ice"), &spell, {}, true},
+        {"spell slots in another order", Tech("A", 1, "Spell:Ice,Spell:Fire"), &spell, {}, false},
+        {"spell slot only a part of one", Tech("A", 1, "Spell:Fi"), &spell, {}, false},
+        {"spell slots holding the formula's", Tech("A", 1, "Spell:Wind,Spell:Fire,Spell:Ice"), &spell, {}, true},
+        {"spell slots neither within nor holding", Tech("A", 1, "Spell:Fire,Spell:Wind"), &spell, {}, false},
         {"non-spell slot inside the formula's", Tech("A", 1, "Wrist"), &bracer, {}, false},
         {"shares the formula's group", Tech("A", 1, "Chest", "4"), &chest, {}, false},
         {"formula without exclusive group", Tech("A", 1, "Chest", "4"), &openChest, {}, true},
@@ -260,6 +265,72 @@ TEST(CalculationTest, TechniqueFits)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TechniqueFits(repo, c.t, *c.f, c.applied), c.fits) << c.what;
+}
+
+// Slot lists of hundreds of thousands of names: the slot rule reads each list a bounded number
+// of times (a plain text search would compare them position by position, for minutes).
+TEST(CalculationTest, LongSlotListsAreComparedInLinearTime)
+{
+    const int n = 200000;
+    std::string xs, spells;
+    for (int i = 0; i < n; ++i) {
+        xs += "x,";
+        spells += "Spell:x,";
+    }
+    CRepository repo;
+    const CFormula nearly = Item("Nearly", 1, xs + "y");            // never among a list of x only
+    const CFormula spellBook = Item("Book", 1, spells + "Spell:y"); // holds every run of Spell:x
+    struct Case
+    {
+        const char* what;
+        CTechnique t;
+        const CFormula* f;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"formula's list not among the technique's", Tech("A", 1, xs + xs), &nearly, false},
+        {"formula's list the end of the technique's", Tech("A", 1, xs + xs + "y"), &nearly, true},
+        {"spell run at the formula's end", Tech("A", 1, spells.substr(0, spells.size() / 2) + "Spell:y"), &spellBook,
+         true},
+        {"spell run the formula does not hold", Tech("A", 1, spells.substr(0, spells.size() / 2) + "Spell:z"),
+         &spellBook, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<const CTechnique*> none;
+        EXPECT_EQ(CTechniqueFitTest(*c.f, none).Fits(c.t), c.fits) << c.what;
+    }
+}
+
+// A formula naming one subcomponent many times has resources times ingredients lines; they are
+// made when asked for, each the same as in the whole list.
+TEST(CalculationTest, ResourceLinesAreMadeOneAtATime)
+{
+    CRepository repo;
+    std::vector<CResource> ingredients;
+    for (int k = 0; k < 300; ++k)
+        ingredients.push_back(Res("Ore " + std::to_string(k), "Mining", 0, 2, 10, 1));
+    CFormula ingot = Item("Ingot", 1, "Subcomponent", ingredients);
+    ingot.m_qtyProduced = 3;
+    repo.AddCraft(Craft("Subcomponents", {ingot}));
+    repo.AddTechniqueGroup(Craft("General", {Tech("Edge", 1, "Chest", "", {Comp("Oil", 2)})}));
+    SetProfile(repo, "Me", {{"Smithing", 100}, {"Mining", 10}});
+    std::vector<CResource> needs(400, Res("Ingot", "Smithing", 0, 8, 100, 7));
+    needs.insert(needs.begin() + 5, Res("Coal", "Smithing", 0, 1, 100, 1));
+    const CFormula plate = Item("Plate", 2, "Chest", needs);
+
+    const CResourceLines lines(repo, plate, {"Edge"});
+    ASSERT_EQ(lines.Count(), 400u * 301 + 1 + 1);
+    EXPECT_EQ(lines.Line(0).m_resource, "Ingot");
+    EXPECT_EQ(lines.Line(1).m_resource, "    --> (Ore 0)");
+    EXPECT_EQ(lines.Line(1).m_need, "(3)"); // 7 ingots in batches of 3
+    EXPECT_EQ(lines.Line(5 * 301).m_resource, "Coal");
+    EXPECT_EQ(lines.Line(5 * 301 + 1).m_resource, "Ingot");
+    EXPECT_EQ(lines.Line(lines.Count() - 2).m_resource, "    --> (Ore 299)");
+    EXPECT_EQ(lines.Line(lines.Count() - 1).m_kind, CResourceLine::Kind::TechniqueComponent);
+    const std::vector<CResourceLine> all = BuildResourceLines(repo, plate, {"Edge"});
+    ASSERT_EQ(all.size(), lines.Count());
+    for (size_t i : {size_t(0), size_t(302), size_t(60000), all.size() - 1})
+        EXPECT_EQ(all[i], lines.Line(i)) << i;
 }
 
 TEST(CalculationTest, AdjustRequirementText)

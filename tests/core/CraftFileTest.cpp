@@ -133,8 +133,9 @@ TEST(CraftFile, DefaultsOfMissingOrZeroFields)
         EXPECT_EQ(f.m_qtyProduced, c.qty) << c.body;
         EXPECT_EQ(f.m_slotList, ",,") << c.body;
         ASSERT_EQ(f.m_resources.size(), c.minAmount ? 1u : 0u) << c.body;
-        if (c.minAmount)
+        if (c.minAmount) {
             EXPECT_EQ(f.m_resources[0].m_minAmount, *c.minAmount) << c.body;
+        }
     }
 }
 
@@ -233,6 +234,23 @@ TEST(GroupIds, OnlyTheFirstFiveIdsUpToTheFirstUnsetOneAreShared)
     CFormula gap = withGroups("1");
     gap.m_groupIds[2] = 9; // ids after the first -1 do not count
     EXPECT_FALSE(gap.SharesGroup(withGroups("9")));
+}
+
+TEST(CraftFile, UnclosedItemsDoNotEachTakeTheTextBelowThem)
+{
+    // 200 items without closing lines, then one long name: only the last item reaches it, so
+    // the texts read stay within the size of the file.
+    std::string text = "<craft>\n";
+    for (int i = 0; i < 200; ++i)
+        text += "<item>\n";
+    text += "<item-name>" + std::string(100000, 'x') + "</item-name>\n";
+    const CCraft craft = ReadCraft(text);
+    ASSERT_EQ(craft.m_formulas.size(), 200u);
+    size_t total = 0;
+    for (const CFormula& f : craft.m_formulas)
+        total += f.m_name.size();
+    EXPECT_LE(total, text.size());
+    EXPECT_EQ(craft.m_formulas.back().m_name.size(), 100000u);
 }
 
 } // namespace

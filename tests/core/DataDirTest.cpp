@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "app/DataDir.h"
+#include "data/TextUtil.h"
 #include "data/VersionHistory.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +49,14 @@ TEST(DataDir, FirstPlaceThatHoldsDataWins)
         CPlaces p;
         fs::create_directories(p.current);
         if (c.currentConfig)
-            fs::create_directories(p.current + "/Config");
+            fs::create_directories(JoinPath(p.current, "Config"));
         if (c.userFolder)
             fs::create_directories(p.user);
         const CDataDirPlaces places{c.named ? p.dir.Sub("named") : "", p.current, c.userKnown ? p.user : ""};
         const CDataDirChoice choice = ChooseDataDir(places);
         EXPECT_EQ(choice.m_source, c.source) << c.name;
         const std::string expected = std::string(c.place) == "named" ? p.dir.Sub("named")
-            : std::string(c.place) == "current"                      ? p.current + "/Config"
+            : std::string(c.place) == "current"                      ? JoinPath(p.current, "Config")
             : std::string(c.place) == "user"                         ? p.user
                                                                      : "";
         EXPECT_EQ(choice.m_path, expected) << c.name;
@@ -148,6 +149,17 @@ TEST(DataDir, CommandsUseTheUsersFolderButNeverCopy)
     raw = std::system(run.c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     EXPECT_EQ(ReadFile(p.dir.Sub("out")).rfind("data directory: " + p.current + "/Config\n", 0), 0u);
+}
+#else
+// The user's folder is under %APPDATA%, read from the wide environment: a user name beyond the
+// ANSI code page stays whole.
+TEST(DataDir, UsersFolderIsUnderAppData)
+{
+    const wchar_t* old = ::_wgetenv(L"APPDATA");
+    const std::wstring saved = old ? old : L"";
+    ::_wputenv_s(L"APPDATA", L"C:\\Users\\Anne \u0152 \u65E5\u672C\\AppData\\Roaming");
+    EXPECT_EQ(UserDataDir(), "C:\\Users\\Anne Œ 日本\\AppData\\Roaming\\veldras-calc\\Config");
+    ::_wputenv_s(L"APPDATA", saved.c_str());
 }
 #endif
 

@@ -1,6 +1,7 @@
 #include "TestUtil.h"
 
 #include "costing/Export.h"
+#include "data/TextUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -103,34 +104,34 @@ std::string HtmlRow(const char* cls, std::initializer_list<const char*> cells)
 TEST(ExportTest, CsvOfAnEmptyOrder)
 {
     EXPECT_EQ(FormatCsv(EmptyReport()),
-              "Item, Base Cost, Total Cost\n"
-              "\n"
-              ", Total, \n"
-              "\n"
-              "\n"
-              "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
-              "\n"
-              ", , , Total, \n");
+              WithLineEnds("Item, Base Cost, Total Cost\n"
+                           "\n"
+                           ", Total, \n"
+                           "\n"
+                           "\n"
+                           "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+                           "\n"
+                           ", , , Total, \n"));
 }
 
 TEST(ExportTest, CsvWritesEveryRowWithItsCellsUnchanged)
 {
     EXPECT_EQ(FormatCsv(SmallReport()),
-              "Item, Base Cost, Total Cost\n"
-              "\n"
-              "Sword, 1s , 2s \n"
-              "    Edge, , \n"
-              "    Polish, , \n"
-              "Cap, , \n"
-              "Ring, 5c , 15c \n"
-              "    Gleam, , \n"
-              ", Total, 2s 15c \n"
-              "\n"
-              "\n"
-              "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
-              "\n"
-              "Ore, 7,  95%, -, -\n"
-              ", , , Total, \n");
+              WithLineEnds("Item, Base Cost, Total Cost\n"
+                           "\n"
+                           "Sword, 1s , 2s \n"
+                           "    Edge, , \n"
+                           "    Polish, , \n"
+                           "Cap, , \n"
+                           "Ring, 5c , 15c \n"
+                           "    Gleam, , \n"
+                           ", Total, 2s 15c \n"
+                           "\n"
+                           "\n"
+                           "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+                           "\n"
+                           "Ore, 7,  95%, -, -\n"
+                           ", , , Total, \n"));
 }
 
 TEST(ExportTest, HtmlGroupsTechniquesAndAlternatesAcrossBothTables)
@@ -140,11 +141,11 @@ TEST(ExportTest, HtmlGroupsTechniquesAndAlternatesAcrossBothTables)
         HtmlRow("odd", {"Ring", "3", "Gleam<br>", "5c ", "15c "}) // the total row adds a trailing "<br>"
         + kHtmlMiddle + HtmlRow("even", {"Ore", "7", " 95%", "-", "-"}) + HtmlRow("odd", {"", "", "", "Total", ""}) +
         kHtmlTail;
-    EXPECT_EQ(FormatHtml(SmallReport()), expected);
+    EXPECT_EQ(FormatHtml(SmallReport()), WithLineEnds(expected));
 
     const std::string empty =
         std::string(kHtmlHead) + kHtmlMiddle + HtmlRow("odd", {"", "", "", "Total", ""}) + kHtmlTail;
-    EXPECT_EQ(FormatHtml(EmptyReport()), empty);
+    EXPECT_EQ(FormatHtml(EmptyReport()), WithLineEnds(empty));
 }
 
 TEST(ExportTest, CellTextsCannotBreakTheFormats)
@@ -157,12 +158,16 @@ TEST(ExportTest, CellTextsCannotBreakTheFormats)
                                 Row(EReportRowKind::Resource, {"Line\nBreak\r", "1", "100%", "", ""}));
 
     const std::string csv = FormatCsv(m);
-    EXPECT_NE(csv.find("\n\"Axe, \"\"Grim\"\" <b>&</b>\", , \n    <script>, , \n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\n\"Line\nBreak\r\", 1, 100%, , \n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(WithLineEnds("\n\"Axe, \"\"Grim\"\" <b>&</b>\", , \n    <script>, , \n")), std::string::npos)
+        << csv;
+    // The line break inside the cell is the cell's own.
+    EXPECT_NE(csv.find(std::string(kLineEnd) + "\"Line\nBreak\r\", 1, 100%, , " + std::string(kLineEnd)),
+              std::string::npos)
+        << csv;
 
     const std::string html = FormatHtml(m);
-    EXPECT_NE(html.find(HtmlRow("odd",
-                                {"Axe, &quot;Grim&quot; &lt;b&gt;&amp;&lt;/b&gt;", "1", "&lt;script&gt;<br>", "", ""})),
+    EXPECT_NE(html.find(WithLineEnds(HtmlRow(
+                  "odd", {"Axe, &quot;Grim&quot; &lt;b&gt;&amp;&lt;/b&gt;", "1", "&lt;script&gt;<br>", "", ""}))),
               std::string::npos)
         << html;
     EXPECT_EQ(html.find("<script>"), std::string::npos);
@@ -183,7 +188,8 @@ TEST(ExportTest, CsvCellsAreNeverRunAsFormulas)
                                {Row(EReportRowKind::Product, {"=HYPERLINK(\"x\")", "1", "", "+1", "@SUM(A1)"}),
                                 Row(EReportRowKind::Product, {"Axe=+@", "1", "", "-", "-"})});
     const std::string csv = FormatCsv(m);
-    EXPECT_NE(csv.find("\n\"'=HYPERLINK(\"\"x\"\")\", '+1, '@SUM(A1)\nAxe=+@, -, -\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(WithLineEnds("\n\"'=HYPERLINK(\"\"x\"\")\", '+1, '@SUM(A1)\nAxe=+@, -, -\n")), std::string::npos)
+        << csv;
 }
 
 TEST(ExportTest, WritersReplaceTheFileAtomically)

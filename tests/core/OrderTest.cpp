@@ -122,29 +122,29 @@ TEST(OrderTest, SaveWritesNameQuantityAndTechniques)
     CTempDir dir;
     const std::string empty = dir.Sub("empty.xml");
     ASSERT_TRUE(order.SaveOrderFile(empty));
-    EXPECT_EQ(ReadFile(empty), "<order>\n</order>\n");
+    EXPECT_EQ(ReadFile(empty), WithLineEnds("<order>\n</order>\n"));
 
     order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Pack"), 0), 3); // produces 5 a craft: saved as 3
     order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Sword"), 0, {"Edge", "No Such"}), 1);
     const std::string path = dir.Sub("order.xml");
     ASSERT_TRUE(order.SaveOrderFile(path));
     EXPECT_EQ(ReadFile(path),
-              "<order>\n"
-              "\t<item>\n"
-              "\t\t<item-name>Pack</item-name>\n"
-              "\t\t<item-qty>3</item-qty>\n"
-              "\t</item>\n"
-              "\t<item>\n"
-              "\t\t<item-name>Sword</item-name>\n"
-              "\t\t<item-qty>1</item-qty>\n"
-              "\t\t<tech>\n"
-              "\t\t\t<tech-name>Edge</tech-name>\n"
-              "\t\t</tech>\n"
-              "\t\t<tech>\n"
-              "\t\t\t<tech-name>No Such</tech-name>\n"
-              "\t\t</tech>\n"
-              "\t</item>\n"
-              "</order>\n");
+              WithLineEnds("<order>\n"
+                           "\t<item>\n"
+                           "\t\t<item-name>Pack</item-name>\n"
+                           "\t\t<item-qty>3</item-qty>\n"
+                           "\t</item>\n"
+                           "\t<item>\n"
+                           "\t\t<item-name>Sword</item-name>\n"
+                           "\t\t<item-qty>1</item-qty>\n"
+                           "\t\t<tech>\n"
+                           "\t\t\t<tech-name>Edge</tech-name>\n"
+                           "\t\t</tech>\n"
+                           "\t\t<tech>\n"
+                           "\t\t\t<tech-name>No Such</tech-name>\n"
+                           "\t\t</tech>\n"
+                           "\t</item>\n"
+                           "</order>\n"));
 
     // A save that cannot be written fails and leaves nothing behind.
     EXPECT_FALSE(order.SaveOrderFile(dir.Sub("missing/order.xml")));
@@ -387,6 +387,24 @@ TEST(OrderTest, DamagedFilesNeitherCrashNorHang)
         damaged.LoadOrderText(repo, garbage, round % 3 == 0);
         EXPECT_LE(damaged.Size(), 4096u);
     }
+}
+
+TEST(OrderTest, UnclosedItemsDoNotEachTakeTheNameBelowThem)
+{
+    // Items without closing lines, then one long name: only the last item reaches it, so the
+    // names read stay within the size of the file.
+    const CRepository repo = MakeRepo();
+    std::string text = "<order>\n";
+    for (int i = 0; i < 200; ++i)
+        text += "<item>\n<item-qty>1</item-qty>\n";
+    text += "<item-name>" + std::string(100000, 'x') + "</item-name>\n";
+    COrder order;
+    std::vector<std::string> skipped;
+    EXPECT_TRUE(order.LoadOrderText(repo, text, true, &skipped));
+    size_t total = 0;
+    for (const std::string& name : skipped)
+        total += name.size();
+    EXPECT_LE(total, text.size());
 }
 
 } // namespace

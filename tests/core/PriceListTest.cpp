@@ -79,15 +79,15 @@ TEST(PriceList, SavedListsHaveTheFixedLayoutAndReadBack)
     const std::string path = dir.Sub("saved.xml");
     ASSERT_TRUE(SavePriceList(path, {list.Entries()[0]}));
     EXPECT_EQ(ReadFile(path),
-              "<componentlist>\n"
-              "\t<componentlist-name>Costs</componentlist-name>\n"
-              "\t<componentlist-description>Listing of all component prices</componentlist-description>\n"
-              "\t<component>\n"
-              "\t\t<component-name>Iron Ore</component-name>\n"
-              "\t\t<component-type>Metal</component-type>\n"
-              "\t\t<component-cost>1g 234s 123c </component-cost>\n"
-              "\t</component>\n"
-              "</componentlist>\n");
+              WithLineEnds("<componentlist>\n"
+                           "\t<componentlist-name>Costs</componentlist-name>\n"
+                           "\t<componentlist-description>Listing of all component prices</componentlist-description>\n"
+                           "\t<component>\n"
+                           "\t\t<component-name>Iron Ore</component-name>\n"
+                           "\t\t<component-type>Metal</component-type>\n"
+                           "\t\t<component-cost>1g 234s 123c </component-cost>\n"
+                           "\t</component>\n"
+                           "</componentlist>\n"));
     CPriceList back;
     ASSERT_EQ(back.Load(path), CPriceList::LoadResult::Loaded);
     EXPECT_EQ(back.Entries(), std::vector<CComponentPrice>{list.Entries()[0]});

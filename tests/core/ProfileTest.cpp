@@ -22,23 +22,24 @@ TEST(Profile, WrittenFilesHaveTheFixedLayoutAndReadBack)
 {
     const std::string text = FormatProfile(MakeProfile());
     EXPECT_EQ(text,
-              "<profilelist>\n"
-              "\t<profilelist-name>Optimum.xml</profilelist-name>\n"
-              "\t<profilelist-description>Listing of all skill</profilelist-description>\n"
-              "\t<costing>\n"
-              "\t\t<costing-charge>5s </costing-charge>\n"
-              "\t\t<costing-tier1></costing-tier1>\n"
-              "\t\t<costing-tier2></costing-tier2>\n"
-              "\t\t<costing-tier3>1g 20c </costing-tier3>\n"
-              "\t\t<costing-tier4></costing-tier4>\n"
-              "\t\t<costing-tier5></costing-tier5>\n"
-              "\t\t<costing-tier6>1500c </costing-tier6>\n"
-              "\t\t<costing-percentage>15</costing-percentage>\n"
-              "\t</costing>\n"
-              "\t<skill>\n\t\t<skill-name>Alchemy</skill-name>\n\t\t<skill-lvl>300</skill-lvl>\n\t</skill>\n"
-              "\t<skill>\n\t\t<skill-name>Metalworking</skill-name>\n\t\t<skill-lvl>250</skill-lvl>\n\t</skill>\n"
-              "\t<skill>\n\t\t<skill-name>Alchemy</skill-name>\n\t\t<skill-lvl>1</skill-lvl>\n\t</skill>\n"
-              "</profilelist>\n");
+              WithLineEnds(
+                  "<profilelist>\n"
+                  "\t<profilelist-name>Optimum.xml</profilelist-name>\n"
+                  "\t<profilelist-description>Listing of all skill</profilelist-description>\n"
+                  "\t<costing>\n"
+                  "\t\t<costing-charge>5s </costing-charge>\n"
+                  "\t\t<costing-tier1></costing-tier1>\n"
+                  "\t\t<costing-tier2></costing-tier2>\n"
+                  "\t\t<costing-tier3>1g 20c </costing-tier3>\n"
+                  "\t\t<costing-tier4></costing-tier4>\n"
+                  "\t\t<costing-tier5></costing-tier5>\n"
+                  "\t\t<costing-tier6>1500c </costing-tier6>\n"
+                  "\t\t<costing-percentage>15</costing-percentage>\n"
+                  "\t</costing>\n"
+                  "\t<skill>\n\t\t<skill-name>Alchemy</skill-name>\n\t\t<skill-lvl>300</skill-lvl>\n\t</skill>\n"
+                  "\t<skill>\n\t\t<skill-name>Metalworking</skill-name>\n\t\t<skill-lvl>250</skill-lvl>\n\t</skill>\n"
+                  "\t<skill>\n\t\t<skill-name>Alchemy</skill-name>\n\t\t<skill-lvl>1</skill-lvl>\n\t</skill>\n"
+                  "</profilelist>\n"));
     CTempDir dir;
     const std::string path = dir.Sub("Optimum.xml");
     ASSERT_TRUE(WriteProfileFile(path, MakeProfile()));

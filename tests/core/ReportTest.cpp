@@ -259,6 +259,27 @@ TEST(ReportTest, TechniqueComponentNamingASubcomponentLeavesOtherRowsAlone)
     EXPECT_EQ(r.m_resources.m_rows[1].m_cells, (Cells{"Leather", "1", "100%", "", ""}));
 }
 
+// Disabled until the report builder looks an ingredient row's name up before it moves the text
+// into the row (costing/Report.cpp, AddResourceRow of the ingredient rows); enable it with that.
+TEST(ReportTest, DISABLED_UnnamedNeedGetsItsOwnRowBesideIngredientRows)
+{
+    // Ingredient rows are known by their own texts: a need of an empty name is a resource of
+    // its own and touches none of them (nor walks them all, once per need and line).
+    CRepository repo;
+    repo.AddCraft(Craft(
+        "Subcomponents",
+        {Item("Ingot", 1, "Subcomponent", {Res("Ore", "Mining", 0, 2, 10, 2), Res("Coal", "Mining", 0, 1, 10, 1)})}));
+    SetProfile(repo, "Me", {{"Smithing", 100}, {"Mining", 10}});
+    const CFormula plate =
+        Item("Plate", 2, "Chest", {Res("Ingot", "Smithing", 0, 1, 100, 1), Res("", "Smithing", 0, 5, 100, 5)});
+    const CReportModel r = RebuildReport(OrderOf({Line(plate, 2)}), repo, CReportOptions());
+    const std::vector<Cells> expected = {
+        {"Ingot", "2", "100%", "", ""}, {"  -->(Ore)", "4", "", "", ""}, {"  -->(Coal)", "2", "", "", ""},
+        {"", "10", "100%", "", ""},     {"", "", "", "Total", ""},
+    };
+    EXPECT_EQ(CellsOf(r.m_resources), expected);
+}
+
 TEST(ReportTest, ExtremeNumbersSaturateInsteadOfOverflowing)
 {
     constexpr int kMax = std::numeric_limits<int32_t>::max();

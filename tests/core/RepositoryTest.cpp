@@ -3,7 +3,9 @@
 #include "TestUtil.h"
 #include "app/Commands.h"
 #include "data/CraftFile.h"
+#include "data/Platform.h"
 #include "data/TagDocument.h"
+#include "data/TextUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,9 @@
 #include <memory>
 #include <sstream>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -57,9 +61,12 @@ protected:
         dir.Write("Crafts/S/sub.xml", CraftFile("Subcomponents", {"Rivet", "Shared"}));
         dir.Write("Techs/General/t.xml", TechFile({{"Temper", 1}, {"Polish", 2}}));
         // Windows file systems refuse ":" in a folder name; the tests of group prefixes need one.
+        // There it is not even tried: Wine makes such a folder, which its cleanup cannot remove.
+#ifndef _WIN32
         std::error_code ec;
         std::filesystem::create_directories(dir.Sub("Techs/Armorcraft:Basic"), ec);
         m_colonGroup = !ec && std::filesystem::is_directory(dir.Sub("Techs/Armorcraft:Basic"));
+#endif
         if (m_colonGroup)
             dir.Write("Techs/Armorcraft:Basic/t.xml", TechFile({{"Temper", 3}}));
         dir.Write("Components/a_foreign.xml", Profile("not a list"));
@@ -256,33 +263,59 @@ TEST(Repository, AMissingOrLoopingDataDirectoryLoadsWhatThereIs)
     EXPECT_TRUE(repo.m_profiles.Profiles().empty());
     EXPECT_EQ(repo.m_history.m_latestVersion, "");
 
+#ifdef _WIN32
+    GTEST_SKIP() << "the looping half: symbolic links need an administrator on Windows";
+#else
     CTempDir dir;
     dir.Write("Crafts/Loop/a.xml", CraftFile("Loop", {"X"}));
     std::filesystem::create_directory_symlink(dir.Sub("Crafts"), dir.Sub("Crafts/Loop/back"));
     LoadRepository(repo, store, dir.Path());
     EXPECT_EQ(repo.FormulaCount(), 1u);
+#endif
+}
+
+// Sibling folders are different folders, and nested ones too, whatever the file system gives as
+// their identity; names outside ASCII are read as they are.
+TEST(Repository, SiblingAndNestedFoldersAreEachWalked)
+{
+    CTempDir dir;
+    dir.Write("Crafts/A/a.xml", CraftFile("Alpha", {"One"}));
+    dir.Write("Crafts/B/b.xml", CraftFile("Beta", {"Two"}));
+    dir.Write("Crafts/B/Épées 日本/c.xml", CraftFile("Œuvres 日本", {"Épée"}));
+    dir.Write("Techs/Général/t.xml", TechFile({{"Trempe", 1}}));
+    dir.Write("Techs/日本/t.xml", TechFile({{"Polish", 2}}));
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(CraftNames(repo), (std::vector<std::string>{"Alpha", "Œuvres 日本", "Beta"}));
+    ASSERT_TRUE(repo.FindFormula("Œuvres 日本", "Épée"));
+    ASSERT_EQ(repo.TechniqueGroups().size(), 2u);
+    EXPECT_EQ(repo.TechniqueGroups()[0].m_name, "Général");
+    EXPECT_EQ(repo.TechniqueGroups()[1].m_name, "日本");
+    EXPECT_EQ(repo.TechniqueCount(), 2u);
 }
 
 TEST_F(RepositoryTest, SummaryCountsWhatWasLoaded)
 {
+    SKIP_WITHOUT_COLON_GROUP();
     CMemorySettingsStore store;
     std::ostringstream out, err;
     ASSERT_EQ(RunCommandLine({"--data-dir", dir.Path(), "summary"}, store, out, err), 0) << err.str();
     EXPECT_EQ(out.str(),
-              "data directory: " + dir.Path() +
-                  "\n"
-                  "crafts: 7\n"
-                  "formulas: 9\n"
-                  "technique groups: 2\n"
-                  "techniques: 3\n"
-                  "price list: " +
-                  dir.Sub("Components/b_prices.xml") +
-                  "\n"
-                  "components: 1\n"
-                  "profiles: 2\n"
-                  "history items: 2\n"
-                  "owned materials: 0\n"
-                  "latest version: 1.1\n");
+              WithLineEnds("data directory: " + dir.Path() +
+                           "\n"
+                           "crafts: 7\n"
+                           "formulas: 9\n"
+                           "technique groups: 2\n"
+                           "techniques: 3\n"
+                           "price list: " +
+                           dir.Sub("Components/b_prices.xml") +
+                           "\n"
+                           "components: 1\n"
+                           "profiles: 2\n"
+                           "history items: 2\n"
+                           "owned materials: 0\n"
+                           "latest version: 1.1\n"));
     EXPECT_TRUE(err.str().empty());
     EXPECT_FALSE(store.m_exists); // headless commands never write the settings
 }
@@ -310,6 +343,10 @@ namespace {
 // Among the groups of the preferred prefix, and among all groups, the first in list order wins.
 TEST(Repository, TechniqueLookupsTakeTheFirstGroupOfThePreferredPrefix)
 {
+#ifdef _WIN32
+    // Not even tried: Wine makes such folders, which its cleanup then cannot remove.
+    GTEST_SKIP() << "Windows file systems refuse \":\" in a folder name";
+#endif
     CTempDir dir;
     dir.Write("Techs/A:One/t.xml", TechFile({{"Temper", 1}}));
     dir.Write("Techs/A:Two/t.xml", TechFile({{"Temper", 2}, {"Only Two", 5}}));
@@ -337,6 +374,9 @@ TEST(Repository, TechniqueLookupsTakeTheFirstGroupOfThePreferredPrefix)
 // among the craft files are skipped (reading either would hang start-up).
 TEST(Repository, EachDirectoryIsWalkedOnceAndOnlyRegularFilesAreRead)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator on Windows, and FIFOs are POSIX";
+#else
     namespace fs = std::filesystem;
     CTempDir dir;
     for (int level = 0; level < 4; ++level) {
@@ -364,6 +404,75 @@ TEST(Repository, EachDirectoryIsWalkedOnceAndOnlyRegularFilesAreRead)
     std::sort(items.begin(), items.end());
     EXPECT_EQ(items, (std::vector<std::string>{"Item 0", "Item 1", "Item 2", "Item 3"}));
     EXPECT_TRUE(repo.m_priceList.Entries().empty());
+#endif
+}
+
+// Links to one file are read once, like folders; links into the kernel's pseudo file systems
+// are neither walked nor read (a walk of /proc alone makes a craft of every folder there).
+TEST(Repository, EachFileIsReadOnceAndPseudoFileSystemsAreLeftAlone)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator on Windows, which has no /proc; "
+                    "HardLinksToOneFileAreReadOnce stands in";
+#else
+    namespace fs = std::filesystem;
+    CTempDir dir;
+    dir.Write("Crafts/Arms/blades.xml", CraftFile("Arms", {"Sword", "Dagger"}));
+    for (int i = 0; i < 16; ++i)
+        fs::create_symlink("blades.xml", dir.Sub("Crafts/Arms/link" + std::to_string(i) + ".xml"));
+    fs::create_directories(dir.Sub("Crafts/Other"));
+    fs::create_symlink(dir.Sub("Crafts/Arms/blades.xml"), dir.Sub("Crafts/Other/again.xml"));
+    for (const char* pseudo : {"/proc", "/sys", "/dev"})
+        fs::create_directory_symlink(pseudo, dir.Sub(std::string("Crafts") + pseudo));
+    // A file of /proc whose size reads 0 and whose reading would not end for gigabytes.
+    fs::create_symlink("/proc/self/pagemap", dir.Sub("Crafts/Arms/pagemap.xml"));
+    dir.Write("Profiles/me.xml", "<profilelist>\n<profilelist-name>Me</profilelist-name>\n</profilelist>\n");
+    fs::create_symlink("me.xml", dir.Sub("Profiles/me-again.xml"));
+
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(repo.FormulaCount(), 2u);
+    std::vector<std::string> crafts;
+    for (const CCraft& craft : repo.Crafts())
+        crafts.push_back(craft.m_name);
+    EXPECT_EQ(crafts, (std::vector<std::string>{"Arms", "Other", "dev", "proc", "sys"}));
+    EXPECT_EQ(repo.m_profiles.Profiles().size(), 1u);
+#endif
+}
+
+// Hard links, which every system has without privileges: a file under several names, in one
+// folder or in two, is read once.
+TEST(Repository, HardLinksToOneFileAreReadOnce)
+{
+    namespace fs = std::filesystem;
+    CTempDir dir;
+    const std::string blades = dir.Write("Crafts/Arms/blades.xml", CraftFile("Arms", {"Sword", "Dagger"}));
+    fs::create_hard_link(PathFromText(blades), PathFromText(dir.Sub("Crafts/Arms/again.xml")));
+    fs::create_directories(PathFromText(dir.Sub("Crafts/Other")));
+    fs::create_hard_link(PathFromText(blades), PathFromText(dir.Sub("Crafts/Other/Épée 日本.xml")));
+    const std::string me =
+        dir.Write("Profiles/me.xml", "<profilelist>\n<profilelist-name>Me</profilelist-name>\n</profilelist>\n");
+    fs::create_hard_link(PathFromText(me), PathFromText(dir.Sub("Profiles/me-again.xml")));
+
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, dir.Path());
+    EXPECT_EQ(repo.FormulaCount(), 2u);
+    EXPECT_EQ(CraftNames(repo), (std::vector<std::string>{"Arms", "Other"}));
+    EXPECT_EQ(repo.m_profiles.Profiles().size(), 1u);
+}
+
+TEST(ReadWholeFile, FilesWithoutSizeAreReadOnlyUpToABound)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the files of /proc are Linux's";
+#endif
+    std::string out, reason;
+    EXPECT_FALSE(ReadWholeFile("/proc/self/pagemap", out, kMaxReadSize, &reason));
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_TRUE(ReadWholeFile("/proc/self/stat", out));
+    EXPECT_FALSE(out.empty());
 }
 
 } // namespace

@@ -1,6 +1,19 @@
 #include "data/Settings.h"
+#include "data/TextUtil.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include "app/RegistrySettingsStore.h"
+
+#include <algorithm>
+#include <random>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -11,10 +24,10 @@ TEST(Settings, DefaultsWhenTheStoreHasNoKey)
     ReadSettings(s, store, "/data/Config");
     EXPECT_EQ(s.m_currentCostFile, "ComponentCosts_ICE.xml");
     EXPECT_EQ(s.m_currentProfile, "Optimum.xml");
-    EXPECT_EQ(s.m_costDir, "/data/Config/Components");
-    EXPECT_EQ(s.m_orderDir, "/data/Config/Orders");
-    EXPECT_EQ(s.m_profileDir, "/data/Config/Profiles");
-    EXPECT_EQ(s.m_tmpDir, "/data/Config/Tmp");
+    EXPECT_EQ(s.m_costDir, JoinPath("/data/Config", "Components"));
+    EXPECT_EQ(s.m_orderDir, JoinPath("/data/Config", "Orders"));
+    EXPECT_EQ(s.m_profileDir, JoinPath("/data/Config", "Profiles"));
+    EXPECT_EQ(s.m_tmpDir, JoinPath("/data/Config", "Tmp"));
     EXPECT_EQ(s.m_scaleDescription, 0);
     EXPECT_FALSE(store.m_exists); // reading never creates the key
 }
@@ -131,3 +144,49 @@ TEST(Settings, WriteBackReplacesTheValueWhateverTheCaseOfItsName)
 }
 
 } // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// The registry store on a key of the test's own: one value per name whatever its case, texts
+// beyond one code page, and the values QSettings or a person may have left in other forms.
+TEST(RegistrySettingsStore, KeepsOneValuePerNameAndReadsEveryForm)
+{
+    const std::string key = "Software\\VeldrasTest-" + std::to_string(std::random_device{}());
+    {
+        CRegistrySettingsStore store(key);
+        EXPECT_FALSE(store.OpenKey());
+        EXPECT_FALSE(store.SetValue("CurrentProfile", "x")); // not open for writing
+        ASSERT_TRUE(store.CreateKey());
+        EXPECT_TRUE(store.SetValue("CurrentProfile", "Épée 日本.xml"));
+        EXPECT_TRUE(store.SetValue("currentprofile", "Œuvre.xml"));
+        EXPECT_TRUE(store.SetValue("CostDir", "@home"));
+
+        HKEY raw = nullptr;
+        ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, std::wstring(key.begin(), key.end()).c_str(), 0, KEY_WRITE, &raw),
+                  ERROR_SUCCESS);
+        const DWORD scale = 25;
+        ::RegSetValueExW(raw, L"ScaleDescription", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&scale), sizeof scale);
+        const wchar_t list[] = L"a\0b\0";
+        ::RegSetValueExW(raw, L"OrderDir", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(list), sizeof list);
+        ::RegCloseKey(raw);
+    }
+    CRegistrySettingsStore store(key);
+    ASSERT_TRUE(store.OpenKey());
+    auto values = store.EnumValues();
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(
+        values,
+        (std::vector<std::pair<std::string, std::string>>{
+            {"CostDir", "@home"}, {"CurrentProfile", "Œuvre.xml"}, {"OrderDir", "a, b"}, {"ScaleDescription", "25"}}));
+    CSettings s;
+    ReadSettings(s, store, "C:\\Data");
+    EXPECT_EQ(s.m_currentProfile, "Œuvre.xml");
+    EXPECT_EQ(s.m_scaleDescription, 25);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, std::wstring(key.begin(), key.end()).c_str());
+}
+
+} // namespace
+
+#endif

@@ -5,9 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "data/Platform.h"
+
 #include <cstdio>
 #include <set>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -80,21 +90,35 @@ TEST(ReadWholeFile, OnlyRegularFilesWithinTheLimitAreRead)
     CTempDir dir;
     const std::string small = dir.Write("small.xml", "<a>1</a>\n");
     const std::string big = dir.Write("big.xml", std::string(100, 'x'));
-    ASSERT_EQ(::mkfifo(dir.Sub("fifo.xml").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", dir.Sub("zero.xml"));
+#ifdef _WIN32
+    // A named pipe stands for the FIFO, the null device for the endless one.
+    const std::string fifo = "\\\\.\\pipe\\veldras-test-" + std::to_string(::GetCurrentProcessId());
+    const HANDLE pipe = ::CreateNamedPipeW(WideFromUtf8(fifo).c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE,
+                                           PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const std::string zero = "NUL";
+    const std::string missing = SystemMessage(ERROR_FILE_NOT_FOUND);
+#else
+    const std::string fifo = dir.Sub("fifo.xml");
+    const std::string zero = dir.Sub("zero.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string missing = "No such file or directory";
+#endif
     struct Case
     {
         std::string path;
         bool read;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {small, true, ""},
+        {dir.Write("Épée 日本.xml", "<a>1</a>\n"), true, ""},
         {big, false, "File too large"},
-        {dir.Sub("fifo.xml"), false, "Not a regular file"},
-        {dir.Sub("zero.xml"), false, "Not a regular file"},
+        {fifo, false, "Not a regular file"},
+        {zero, false, "Not a regular file"},
         {dir.Path(), false, "Is a directory"},
-        {dir.Sub("missing.xml"), false, "No such file or directory"},
+        {dir.Sub("missing.xml"), false, missing},
     };
     for (const Case& c : cases) {
         std::string text = "stale", reason;
@@ -105,8 +129,11 @@ TEST(ReadWholeFile, OnlyRegularFilesWithinTheLimitAreRead)
         }
     }
     CTagDocument doc;
-    EXPECT_FALSE(doc.Load(dir.Sub("fifo.xml")));
+    EXPECT_FALSE(doc.Load(fifo));
     EXPECT_EQ(doc.LineCount(), 0u);
+#ifdef _WIN32
+    ::CloseHandle(pipe);
+#endif
 }
 
 // The tag table hashes every byte: tags alike in length, start and end but not in the middle
@@ -224,17 +251,17 @@ TEST(TagWriter, WritesOneElementPerLineIndentedByDepth)
     w.CloseTag("component");
     w.CloseTag("componentlist");
     EXPECT_EQ(w.Text(),
-              "<componentlist>\n"
-              "\t<componentlist-name>Costs</componentlist-name>\n"
-              "\t<component>\n"
-              "\t\t<component-cost>1g 234s 123c </component-cost>\n"
-              "\t</component>\n"
-              "</componentlist>\n");
+              WithLineEnds("<componentlist>\n"
+                           "\t<componentlist-name>Costs</componentlist-name>\n"
+                           "\t<component>\n"
+                           "\t\t<component-cost>1g 234s 123c </component-cost>\n"
+                           "\t</component>\n"
+                           "</componentlist>\n"));
     EXPECT_EQ(w.Depth(), 0);
     // An unbalanced close goes below zero without indentation.
     w.CloseTag("x");
     EXPECT_EQ(w.Depth(), -1);
-    EXPECT_TRUE(w.Text().ends_with("\n</x>\n"));
+    EXPECT_TRUE(w.Text().ends_with(WithLineEnds("\n</x>\n")));
 }
 
 TEST(TagWriter, WrittenDocumentsReadBackAndSaveReplacesFilesWhole)

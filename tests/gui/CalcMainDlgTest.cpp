@@ -152,6 +152,25 @@ private slots:
         QVERIFY(!calc.window->windowIcon().isNull());
     }
 
+    // A version text of any length makes a title of sane length, docked and undocked: the
+    // window system takes titles of limited size only.
+    void titleOfALongVersionIsCut()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Config"))));
+        QFile history(dir.filePath(QStringLiteral("Config/History.xml")));
+        QVERIFY(history.open(QIODevice::WriteOnly));
+        history.write("<history>\n<historyitem>\n<historyitem-version>" + QByteArray(1 << 20, '9') +
+                      "</historyitem-version>\n</historyitem>\n</history>\n");
+        history.close();
+        Calc calc(dir.filePath(QStringLiteral("Config")));
+        const QString version = QString(97, QLatin1Char('9')) + QStringLiteral("...");
+        QCOMPARE(calc.window->windowTitle(),
+                 QStringLiteral("Veldras Crafting Calculator (") + version + QLatin1Char(')'));
+        calc.Trigger("actionDock");
+        QCOMPARE(calc.window->windowTitle(), version);
+    }
+
     void sheetHoldsTheSixPagesInOrder()
     {
         Calc calc;

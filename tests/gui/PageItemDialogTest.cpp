@@ -11,10 +11,14 @@
 #include "order/Order.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -107,11 +111,11 @@ struct Calc
     QStringList Requirements() const
     {
         QStringList rows;
-        QTreeWidget* list = page->RequirementList();
-        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        const QAbstractItemModel* list = page->RequirementList()->model();
+        for (int r = 0; r < list->rowCount(); ++r) {
             QStringList cells;
             for (int c = 0; c < list->columnCount(); ++c)
-                cells << list->topLevelItem(r)->text(c);
+                cells << list->index(r, c).data().toString();
             rows << cells.join(QLatin1Char('\t'));
         }
         return rows;
@@ -182,9 +186,9 @@ private slots:
         const QStringList faults = CaptionsThatDoNotFit(calc.page);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         // The requirement columns fit the list without a horizontal scroll bar.
-        QTreeWidget* list = calc.page->RequirementList();
+        QTreeView* list = calc.page->RequirementList();
         int columns = 0;
-        for (int c = 0; c < list->columnCount(); ++c)
+        for (int c = 0; c < list->model()->columnCount(); ++c)
             columns += list->columnWidth(c);
         QVERIFY2(columns <= list->viewport()->width(), qPrintable(QString::number(list->viewport()->width())));
     }
@@ -263,16 +267,48 @@ private slots:
         QCOMPARE(calc.Requirements(), printed);
         QCOMPARE(printed.size(), 6); // resources, an ingredient, technique components
 
-        QTreeWidget* list = calc.page->RequirementList();
+        QTreeView* list = calc.page->RequirementList();
         const QStringList headers = {"Resource",  "Efficiency", "Need", "Skill Used", "Min Skill",
                                      "Opt Skill", "Cur Skill",  "Cost", "Total"};
         const int widths[] = {210, 60, 54, 100, 52, 52, 52, 60, 80};
         for (int c = 0; c < 9; ++c) {
-            QCOMPARE(list->headerItem()->text(c), headers[c]);
+            QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
             QCOMPARE(list->columnWidth(c), widths[c]);
-            const int h = list->topLevelItem(0)->textAlignment(c) & Qt::AlignHorizontal_Mask;
+            const int h = list->model()->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
             QCOMPARE(h, c == 0 ? int(Qt::AlignLeft) : int(Qt::AlignHCenter));
         }
+    }
+
+    // A formula naming one subcomponent a thousand times, of a thousand ingredients: a million
+    // lines, shown at once, each made only when the list shows it.
+    void formulaNamingOneSubcomponentManyTimesShowsEveryLine()
+    {
+        QTemporaryDir dir;
+        const int r = 1000, k = 1000;
+        QByteArray sub = "<craft>\n<craft-name>Subcomponents</craft-name>\n<item>\n<item-name>Ingot</item-name>\n";
+        for (int i = 0; i < k; ++i)
+            sub +=
+                "<item-resource>\n<resource-name>Ore " + QByteArray::number(i) + "</resource-name>\n</item-resource>\n";
+        QByteArray plate = "<craft>\n<craft-name>Bulk</craft-name>\n<item>\n<item-name>Plate</item-name>\n"
+                           "<item-tier>1</item-tier>\n";
+        for (int i = 0; i < r; ++i)
+            plate += "<item-resource>\n<resource-name>Ingot</resource-name>\n</item-resource>\n";
+        for (const auto& [path, text] : {std::pair{QStringLiteral("Crafts/Subcomponents"), sub + "</item>\n</craft>\n"},
+                                         std::pair{QStringLiteral("Crafts/Bulk"), plate + "</item>\n</craft>\n"}}) {
+            QVERIFY(QDir().mkpath(dir.filePath(path)));
+            QFile file(dir.filePath(path + QStringLiteral("/f.xml")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        Calc calc(dir.path());
+        calc.Select(QStringLiteral("Bulk/Tier 1/Plate"));
+        const QAbstractItemModel* list = calc.page->RequirementList()->model();
+        QCOMPARE(list->rowCount(), r * (k + 1));
+        QCOMPARE(list->index(0, 0).data().toString(), QStringLiteral("Ingot"));
+        QCOMPARE(list->index(1, 0).data().toString(), QStringLiteral("    --> (Ore 0)"));
+        QCOMPARE(list->index(r * (k + 1) - 1, 0).data().toString(), QStringLiteral("    --> (Ore 999)"));
+        calc.page->RequirementList()->scrollToBottom();
+        QCoreApplication::processEvents();
     }
 
     void selectingACraftOrTierEmptiesTheFormulaControls_data()
@@ -293,7 +329,7 @@ private slots:
         calc.Select(path);
         QCOMPARE(calc.page->AppliedList()->topLevelItemCount(), 0);
         QCOMPARE(calc.page->TechniqueTree()->topLevelItemCount(), 0);
-        QCOMPARE(calc.page->RequirementList()->topLevelItemCount(), 0);
+        QCOMPARE(calc.page->RequirementList()->model()->rowCount(), 0);
         QVERIFY(!calc.AddButton()->isEnabled());
         QCOMPARE(calc.DescriptionValues(), description); // the last Description stays on view
     }

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +32,9 @@
 #include <QtTest>
 
 #include <memory>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -405,14 +408,24 @@ private slots:
         QTest::newRow("Tmp missing") << QStringLiteral("missing") << false;
         QTest::newRow("Tmp cannot be created") << QStringLiteral("file") << true;
         QTest::newRow("Tmp read-only") << QStringLiteral("read-only") << true;
+        // The page is never written through a link: a Tmp that is one is passed over, a link
+        // at order.html is replaced; the files they point to stay as they were.
+        QTest::newRow("Tmp link") << QStringLiteral("link") << true;
+        QTest::newRow("Tmp dangling link") << QStringLiteral("dangling") << true;
+        QTest::newRow("order.html link") << QStringLiteral("page link") << false;
     }
 
     void htmlExportOpensThePageInTheBrowser()
     {
         QFETCH(QString, tmp);
         QFETCH(bool, fallback);
+#ifdef _WIN32
+        if (tmp == QLatin1String("read-only"))
+            QSKIP("a folder's permission bits are POSIX; Windows folders take access control lists");
+#else
         if (tmp == QLatin1String("read-only") && geteuid() == 0)
             QSKIP("the superuser writes into read-only folders");
+#endif
         QTemporaryDir home;
         qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
         Calc calc;
@@ -428,6 +441,23 @@ private slots:
         }
         if (tmp == QLatin1String("read-only"))
             QVERIFY(QFile::setPermissions(tmpDir, QFile::ReadOwner | QFile::ExeOwner));
+        // What a link may point at: a folder elsewhere and a file of the user's.
+        const QString elsewhere = home.filePath(QStringLiteral("elsewhere"));
+        const QString victim = home.filePath(QStringLiteral("victim"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        {
+            QFile file(victim);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me\n");
+        }
+        if (tmp == QLatin1String("link"))
+            QVERIFY(QFile::link(elsewhere, tmpDir));
+        if (tmp == QLatin1String("dangling"))
+            QVERIFY(QFile::link(home.filePath(QStringLiteral("elsewhere/new")), tmpDir));
+        if (tmp == QLatin1String("page link")) {
+            QVERIFY(QDir().mkpath(tmpDir));
+            QVERIFY(QFile::link(QStringLiteral("../../victim"), tmpDir + QStringLiteral("/order.html")));
+        }
 
         calc.Click(QStringLiteral("Export..."));
         const QString expectedPath = fallback
@@ -445,6 +475,9 @@ private slots:
         } else {
             QVERIFY(calc.prompts.m_messages.isEmpty());
         }
+        QVERIFY(!QFileInfo(expectedPath).isSymLink());
+        QCOMPARE(ReadFile(victim), QByteArray("keep me\n"));
+        QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
         QFile::setPermissions(tmpDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qunsetenv("XDG_CACHE_HOME");
     }

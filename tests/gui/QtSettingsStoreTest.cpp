@@ -6,6 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // The program's settings store on QSettings, in a configuration folder of the test's own.
 class QtSettingsStoreTest : public QObject
 {
@@ -170,6 +175,57 @@ private slots:
         LoadRepository(repo, store, data.path().toStdString());
         QCOMPARE(QByteArray::fromStdString(repo.CurrentProfileName()), name);
         QVERIFY(repo.m_profiles.Find(repo.CurrentProfileName()));
+    }
+
+    // A settings file that is a FIFO, or far larger than any the program writes, is not read:
+    // the run starts with the default settings and says so once. Each case runs in a child
+    // process, which a hang would keep from ending before the alarm.
+    void onlyARegularFileOfReasonableSizeIsRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("2 MB") << "large";
+    }
+
+    void onlyARegularFileOfReasonableSizeIsRead()
+    {
+        QFETCH(QString, kind);
+        const QString conf = m_home.filePath("VMZ.conf");
+        QFile::remove(conf);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(conf).constData(), 0600), 0);
+        } else {
+            QByteArray text = "[General]\nCurrentProfile=Journeyman.xml\n;";
+            text += QByteArray(2 << 20, '-') + "\n";
+            QFile file(conf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        const QString errPath = m_home.filePath("stderr");
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::alarm(20);
+            const int err = ::open(QFile::encodeName(errPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err, 2);
+            CQtSettingsStore store;
+            CSettings settings;
+            ReadSettings(settings, store, "/data/Config");
+            const bool defaults = settings.m_currentProfile == "Optimum.xml";
+            const bool written = WriteSettings(settings, store);
+            ::_exit(defaults && !written ? 0 : 3);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QFile::remove(conf);
+        QVERIFY2(WIFEXITED(status), "the child hung or crashed");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QFile err(errPath);
+        QVERIFY(err.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(err.readAll()),
+                 QStringLiteral("veldras-calc: %1 is not a regular file of at most 1 MB; starting with the default "
+                                "settings, which are not saved\n")
+                     .arg(conf));
     }
 
 private:
