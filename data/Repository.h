@@ -22,6 +22,15 @@
 class CRepository
 {
 public:
+    CRepository() = default;
+    // The indexes view names inside the stored records: a copy's indexes would point into the
+    // original's records and dangle once it is gone. Moving keeps the records where they are.
+    CRepository(const CRepository&) = delete;
+    CRepository& operator=(const CRepository&) = delete;
+    CRepository(CRepository&&) = default;
+    CRepository& operator=(CRepository&&) = default;
+    ~CRepository() = default;
+
     std::string m_dataDir; // the data directory last loaded
     CSettings m_settings;
     // The settings as the store held them at load, before the start-up price list fell back to
