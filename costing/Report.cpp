@@ -111,8 +111,12 @@ struct CReportBuilder::Impl
     {
         enum class Eff : uint8_t { Empty, Dash, Number };
         int64_t m_qty = 0;
+        // The units without the lines' skill adjustments: the ingredients of a subcomponent
+        // are counted from these, as the Craft page counts them.
+        int64_t m_baseQty = 0;
         double m_shown = 0.0; // "-" and an empty cell read as 0
         Eff m_eff = Eff::Empty;
+        bool m_tooLow = false;  // a need averaged into the shown value is below its minimum level
         bool m_touched = false; // a need has written the row
         bool m_priced = false;  // the last need priced it
         CMoney m_unit;
@@ -169,26 +173,41 @@ struct CReportBuilder::Impl
     // The rounded value "%3.0f" shows: to nearest, ties to even, as printf rounds.
     static double Shown(double percent) { return std::nearbyint(percent); }
 
-    void UpdateRow(uint32_t row, bool priced, bool tech, double eff, const CMoney& unit, int64_t add)
+    // One need's contribution to its resource row.
+    struct NeedValues
+    {
+        bool m_priced = false;
+        bool m_tech = false;
+        bool m_tooLow = false;
+        double m_eff = 0.0;
+        CMoney m_unit;
+        int64_t m_add = 0;
+        int64_t m_baseAdd = 0;
+    };
+
+    void UpdateRow(uint32_t row, const NeedValues& need)
     {
         RowState& state = m_rowState[row];
         state.m_touched = true;
-        state.m_qty = SaturatingAdd(state.m_qty, add);
-        state.m_priced = priced;
-        if (!priced)
+        state.m_qty = SaturatingAdd(state.m_qty, need.m_add);
+        state.m_baseQty = SaturatingAdd(state.m_baseQty, need.m_baseAdd);
+        state.m_priced = need.m_priced;
+        if (!need.m_priced)
             return; // the efficiency keeps its value
-        state.m_unit = unit;
-        if (tech) {
+        state.m_unit = need.m_unit;
+        if (need.m_tech) {
             state.m_eff = RowState::Eff::Dash;
             state.m_shown = 0.0;
+            state.m_tooLow = false;
         } else {
             // The running pairwise average of the value on display and this need's efficiency.
             state.m_eff = RowState::Eff::Number;
-            state.m_shown = Shown((state.m_shown + eff) * 0.5);
+            state.m_shown = Shown((state.m_shown + need.m_eff) * 0.5);
+            state.m_tooLow = state.m_tooLow || need.m_tooLow;
         }
     }
 
-    int64_t PriceResourceNeed(const CResource& need, int32_t quantity)
+    int64_t PriceResourceNeed(const CResource& need, int32_t quantity, int32_t adj)
     {
         NameEntry& e = Entry(need.m_name);
         if (!e.m_looked) {
@@ -196,38 +215,48 @@ struct CReportBuilder::Impl
             e.m_price = m_repo.m_priceList.Find(need.m_name);
             e.m_type = e.m_price ? ComponentTypeIndex(e.m_price->m_type) : kOtherType;
         }
-        const bool priced = e.m_type >= 0 && m_options.m_types[static_cast<size_t>(e.m_type)];
-        const CMoney unit = e.m_price ? e.m_price->m_cost : CMoney();
-        const bool tech = need.m_skill == kTechSkill;
-        const int32_t level = tech ? 0 : Level(need.m_skill);
-        const double eff = EfficiencyAtLevel(need, level, 0);
-        const int32_t units = UnitsAtLevel(need, level, 0);
-        const int64_t add = int64_t(quantity) * units;
+        // The amount and efficiency the Craft page shows for this need: every level of the
+        // resource raised by the line's skill adjustment.
+        NeedValues v;
+        v.m_priced = e.m_type >= 0 && m_options.m_types[static_cast<size_t>(e.m_type)];
+        v.m_unit = e.m_price ? e.m_price->m_cost : CMoney();
+        v.m_tech = need.m_skill == kTechSkill;
+        const int32_t level = v.m_tech ? 0 : Level(need.m_skill);
+        v.m_tooLow = !v.m_tech && int64_t(level) < int64_t(need.m_minLevel) + adj;
+        v.m_eff = EfficiencyAtLevel(need, level, adj);
+        const int32_t units = UnitsAtLevel(need, level, adj);
+        v.m_add = int64_t(quantity) * units;
+        v.m_baseAdd = adj == 0 ? v.m_add : int64_t(quantity) * UnitsAtLevel(need, level, 0);
 
         if (e.m_firstRow != kNoRow) {
-            UpdateRow(e.m_firstRow, priced, tech, eff, unit, add);
+            UpdateRow(e.m_firstRow, v);
             for (uint32_t row : e.m_moreRows)
-                UpdateRow(row, priced, tech, eff, unit, add);
+                UpdateRow(row, v);
         } else {
             RowState state;
             state.m_touched = true;
-            state.m_qty = add;
-            state.m_priced = priced;
-            state.m_unit = unit;
-            state.m_eff = tech ? RowState::Eff::Dash : RowState::Eff::Number;
-            state.m_shown = tech ? 0.0 : Shown(eff);
+            state.m_qty = v.m_add;
+            state.m_baseQty = v.m_baseAdd;
+            state.m_priced = v.m_priced;
+            state.m_unit = v.m_unit;
+            state.m_eff = v.m_tech ? RowState::Eff::Dash : RowState::Eff::Number;
+            state.m_shown = v.m_tech ? 0.0 : Shown(v.m_eff);
+            state.m_tooLow = v.m_tooLow;
             const uint32_t row = AddResourceRow(e, EReportRowKind::Resource, need.m_name, state);
-            if (!tech)
+            if (!v.m_tech)
                 if (const CFormula* sub = m_repo.FindSubcomponent(need.m_name)) {
                     for (const CResource& ing : sub->m_resources) {
                         std::string text = "  -->(" + ing.m_name + ")";
-                        AddResourceRow(Entry(text), EReportRowKind::SubResource, std::move(text), RowState());
+                        // Looked up before the text is moved into the row: the order in which
+                        // a call's arguments are evaluated is up to the compiler.
+                        NameEntry& entry = Entry(text);
+                        AddResourceRow(entry, EReportRowKind::SubResource, std::move(text), RowState());
                     }
                     m_rowState[row].m_sub = sub;
                     m_rowState[row].m_subRows = static_cast<uint32_t>(sub->m_resources.size());
                 }
         }
-        return priced ? SaturatingMul(unit.ToCopper(), units) : 0;
+        return v.m_priced ? SaturatingMul(v.m_unit.ToCopper(), units) : 0;
     }
 
     // Takes what the inventory still holds of `name` off `qty` and writes the row's "Owned" and
@@ -270,7 +299,7 @@ struct CReportBuilder::Impl
             if (state.m_eff == RowState::Eff::Dash)
                 cells[2].assign(1, '-');
             else if (state.m_eff == RowState::Eff::Number)
-                cells[2] = FormatPercent(state.m_shown);
+                cells[2] = state.m_tooLow ? std::string(kTooLow) : FormatPercent(state.m_shown);
             cells[3] = state.m_priced ? state.m_unit.Format() : std::string("-");
             cells[4] =
                 state.m_priced ? MoneyText(SaturatingMul(state.m_unit.ToCopper(), state.m_toGet)) : std::string("-");
@@ -284,8 +313,9 @@ struct CReportBuilder::Impl
         m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Product, {formula.m_name, "", "", "", ""}});
         const int32_t qty = line.m_orderQty;
         int64_t cost = 0;
+        // The line's own needs at the levels its techniques raise them to, as on the Craft page.
         for (const CResource& need : formula.m_resources)
-            cost = SaturatingAdd(cost, PriceResourceNeed(need, qty));
+            cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, line.m_skillAdjust));
         for (const std::string& name : line.m_techNames) {
             const CTechnique* t = m_repo.FindTechnique(name, m_workName);
             if (!t)
@@ -293,7 +323,7 @@ struct CReportBuilder::Impl
             m_workName = t->m_name; // one work record serves the whole rebuild
             m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Technique, {"    " + name, "", "", "", ""}});
             for (const CResource& need : t->m_resources)
-                cost = SaturatingAdd(cost, PriceResourceNeed(need, qty));
+                cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, 0));
         }
         const int64_t base = cost;
         // A tier outside the costing table (0 to 6) adds nothing per item.
@@ -320,8 +350,12 @@ struct CReportBuilder::Impl
             const RowState& state = m_rowState[i];
             if (state.m_subRows == 0)
                 continue;
-            // Owned subcomponents came off in Render: the ingredients are for what is still to get.
-            const int64_t batches = Batches(state.m_toGet, state.m_sub->m_qtyProduced);
+            // Owned subcomponents came off in Render: the ingredients are for what is still to
+            // get, counted without the lines' skill adjustments.
+            const int64_t owned = state.m_qty - state.m_toGet;
+            const int64_t toGet =
+                owned > 0 ? std::max<int64_t>(0, SaturatingAdd(state.m_baseQty, -owned)) : state.m_baseQty;
+            const int64_t batches = Batches(toGet, state.m_sub->m_qtyProduced);
             for (uint32_t k = 0; k < state.m_subRows; ++k) {
                 const CResource& ing = state.m_sub->m_resources[k];
                 const int32_t units = UnitsAtLevel(ing, ing.m_skill == kTechSkill ? 0 : Level(ing.m_skill), 0);
@@ -368,9 +402,9 @@ void CReportBuilder::AddOrderLine(const COrderLine& line)
     m_impl->AddOrderLine(line);
 }
 
-int64_t CReportBuilder::PriceResourceNeed(const CResource& need, int32_t quantity)
+int64_t CReportBuilder::PriceResourceNeed(const CResource& need, int32_t quantity, int32_t adj)
 {
-    return m_impl->PriceResourceNeed(need, quantity);
+    return m_impl->PriceResourceNeed(need, quantity, adj);
 }
 
 void CReportBuilder::UpdateSubcomponentRows()

@@ -130,9 +130,11 @@ public:
     void AddOrderLine(const COrderLine& line);
     // Prices one need for one item (returned, in copper) and adds `quantity` times its units
     // to the need's resource row, creating the row (and its ingredient rows) when it is new.
-    // The resource rows keep their numbers until the last need; their cells are written by
+    // The need's levels are raised by `adj`, the skill adjustment of its order line's
+    // techniques; the ingredients of a subcomponent are counted without it. The resource rows
+    // keep their numbers until the last need; their cells are written by
     // UpdateSubcomponentRows or Finish, after which no more needs may be added.
-    int64_t PriceResourceNeed(const CResource& need, int32_t quantity);
+    int64_t PriceResourceNeed(const CResource& need, int32_t quantity, int32_t adj = 0);
     // Writes the resource rows and sets the quantities of the ingredient rows from their
     // subcomponent's total.
     void UpdateSubcomponentRows();

@@ -403,7 +403,7 @@ CResourceLine CResourceLines::ResourceLine(const CResource& r) const
     line.m_kind = CResourceLine::Kind::Resource;
     line.m_resource = r.m_name;
     if (int64_t(level) < int64_t(r.m_minLevel) + adj) {
-        line.m_efficiency = "Too Low";
+        line.m_efficiency = kTooLow;
         line.m_need = IntToString(r.m_minAmount) + "->" + IntToString(r.m_optAmount);
     } else {
         line.m_efficiency = FormatPercent(EfficiencyAtLevel(r, level, adj));
@@ -425,7 +425,7 @@ CResourceLine CResourceLines::IngredientLine(const CResource& q, int64_t batches
     ing.m_kind = CResourceLine::Kind::Ingredient;
     ing.m_resource = "    --> (" + q.m_name + ")";
     if (k < q.m_minLevel) {
-        ing.m_efficiency = "Too Low";
+        ing.m_efficiency = kTooLow;
         ing.m_need = "(" + IntToString(q.m_minAmount) + "->" + IntToString(q.m_optAmount) + ")";
     } else {
         ing.m_efficiency = "(" + FormatPercent(EfficiencyAtLevel(q, k, 0)) + ")";

@@ -42,6 +42,8 @@ struct CResourceLine
 
 // The skill a technique component is worked with: a fixed amount at full efficiency.
 inline constexpr std::string_view kTechSkill = "Tech";
+// The efficiency text of a need whose current level is below its minimum level.
+inline constexpr std::string_view kTooLow = "Too Low";
 
 // The same two rules for a known skill level, so that a caller can look the level up once.
 double EfficiencyAtLevel(const CResource& r, int32_t level, int32_t adj);

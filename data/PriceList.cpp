@@ -45,11 +45,11 @@ bool ReadPriceDocument(const CTagDocument& doc, CPriceList& list)
 
 } // namespace
 
-CPriceList::LoadResult CPriceList::Load(const std::string& path)
+CPriceList::LoadResult CPriceList::Load(const std::string& path, std::string* error)
 {
     Clear();
     CTagDocument doc;
-    if (!doc.Load(path))
+    if (!doc.Load(path, error))
         return LoadResult::Unreadable;
     const bool read = ReadPriceDocument(doc, *this);
     MarkSaved();

@@ -32,8 +32,8 @@ public:
     enum class LoadResult { Unreadable, NotAPriceList, Loaded };
 
     // Empties the list, then reads `path`. The caller makes the path current unless the file
-    // was unreadable.
-    LoadResult Load(const std::string& path);
+    // was unreadable; then, given `error`, the reason is stored there.
+    LoadResult Load(const std::string& path, std::string* error = nullptr);
     void LoadFromText(std::string text);
 
     const std::vector<CComponentPrice>& Entries() const { return m_entries; }

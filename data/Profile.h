@@ -77,9 +77,10 @@ private:
         std::unordered_map<std::string, std::unordered_map<std::string_view, int32_t>> m_byProfile;
         CLevelCache() = default;
         CLevelCache(const CLevelCache&) { }
-        CLevelCache& operator=(const CLevelCache&)
+        CLevelCache& operator=(const CLevelCache& other)
         {
-            m_byProfile.clear();
+            if (this != &other)
+                m_byProfile.clear();
             return *this;
         }
     };

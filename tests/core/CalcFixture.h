@@ -2,6 +2,7 @@
 
 // Small repositories built in code for the calculation, report, tryout and description tests.
 
+#include "craft/Calculation.h"
 #include "data/Formula.h"
 #include "data/Repository.h"
 
@@ -76,8 +77,16 @@ inline void AddPrice(CRepository& repo, std::string name, std::string type, std:
     repo.m_priceList.Append(CComponentPrice{std::move(name), std::move(type), Money(cost)});
 }
 
-// An order line as the Craft page hands it over.
+// An order line with its formula, quantity and technique names only.
 inline COrderLine Line(const CFormula& f, int qty, std::vector<std::string> techs = {})
 {
     return COrderLine(f, qty, std::move(techs));
+}
+
+// An order line as the Craft page hands it over: with the total skill adjustment of its techniques.
+inline COrderLine PageLine(const CRepository& repo, const CFormula& f, int qty, std::vector<std::string> techs = {})
+{
+    COrderLine line(f, qty, std::move(techs));
+    line.m_skillAdjust = TotalSkillAdjust(repo, line.m_techNames);
+    return line;
 }

@@ -145,6 +145,34 @@ TEST(CalculationTest, SubcomponentIngredientsFollowTheirResource)
     EXPECT_EQ(coal.m_need, "(6->3)");
 }
 
+TEST(CalculationTest, IngredientBelowItsMinimumLevelIsTooLow)
+{
+    struct Case
+    {
+        int level;
+        const char* efficiency;
+        const char* need;
+    };
+    // Levels 10 to 20, amounts 4 down to 2; the parent takes 3 batches.
+    const Case cases[] = {
+        {9, "Too Low", "(4->2)"},
+        {10, "(  0%)", "(12)"},
+        {11, "( 10%)", "(12)"}, // 3.8 units a batch round up to 4
+        {15, "( 50%)", "(9)"},
+    };
+    for (const Case& c : cases) {
+        CRepository repo;
+        repo.AddCraft(Craft("Subcomponents", {Item("Ingot", 1, "Subcomponent", {Res("Ore", "Mining", 10, 4, 20, 2)})}));
+        SetProfile(repo, "Me", {{"Smithing", 100}, {"Mining", c.level}});
+        const auto lines =
+            BuildResourceLines(repo, Item("Helm", 1, "Head", {Res("Ingot", "Smithing", 0, 3, 100, 3)}), {});
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1].m_efficiency, c.efficiency) << "level " << c.level;
+        EXPECT_EQ(lines[1].m_need, c.need) << "level " << c.level;
+        EXPECT_EQ(lines[1].m_curSkill, std::to_string(c.level));
+    }
+}
+
 TEST(CalculationTest, SkillAdjustmentDoesNotReachIngredients)
 {
     CRepository repo;

@@ -228,8 +228,13 @@ TEST(GroupIds, OnlyTheFirstFiveIdsUpToTheFirstUnsetOneAreShared)
         f.m_groupIds = ParseGroupIds(text);
         return f;
     };
-    EXPECT_TRUE(withGroups("3,7").SharesGroup(withGroups("7")));
-    EXPECT_FALSE(withGroups("1,2,3,4,5,6").SharesGroup(withGroups("6")));
+    // The shared id in each of the first six places of either list: only the first five count.
+    const char* lists[] = {"7,1,2,3,4,5", "1,7,2,3,4,5", "1,2,7,3,4,5", "1,2,3,7,4,5", "1,2,3,4,7,5", "1,2,3,4,5,7"};
+    for (int place = 0; place < 6; ++place) {
+        const bool shared = place < 5;
+        EXPECT_EQ(withGroups(lists[place]).SharesGroup(withGroups("9,7")), shared) << "this list, place " << place + 1;
+        EXPECT_EQ(withGroups("9,7").SharesGroup(withGroups(lists[place])), shared) << "other list, place " << place + 1;
+    }
     EXPECT_FALSE(withGroups("").SharesGroup(withGroups("")));
     CFormula gap = withGroups("1");
     gap.m_groupIds[2] = 9; // ids after the first -1 do not count

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -102,21 +104,37 @@ TEST(ReportTest, ProductsTechniquesResourcesAndTotals)
 
 TEST(ReportTest, EfficiencyIsARunningPairwiseAverageOfTheShownValues)
 {
-    CRepository repo;
-    SetProfile(repo, "Me", {{"A", 90}, {"B", 61}, {"C", 40}});
-    const COrderLine lines[] = {
-        Line(Item("One", 1, "Head", {Res("Ore", "A", 0, 1, 100, 1)}), 1),
-        Line(Item("Two", 1, "Head", {Res("Ore", "B", 0, 1, 100, 1)}), 1),
-        Line(Item("Three", 1, "Head", {Res("Ore", "C", 0, 1, 100, 1)}), 1),
+    struct Case
+    {
+        const char* what;
+        std::vector<int> levels;        // one line a level, each needing the same ore (levels 0 to 1000)
+        std::vector<const char*> shown; // the efficiency after each line
     };
-    const char* shown[] = {" 90%", " 76%", " 58%"}; // 75.5 rounds to 76; the mean would be 64
-    COrder order;
-    for (size_t i = 0; i < 3; ++i) {
-        order.AddOrderLine(lines[i], 1);
-        const CReportModel r = RebuildReport(order, repo, CReportOptions());
-        ASSERT_EQ(r.m_resources.m_rows.size(), 2u);
-        EXPECT_EQ(r.m_resources.m_rows[0].m_cells[2], shown[i]) << "after line " << i + 1;
-        EXPECT_EQ(r.m_resources.m_rows[0].m_cells[1], std::to_string(i + 1));
+    const Case cases[] = {
+        // 75.5 rounds to 76; the mean would be 64.
+        {"later lines weigh more", {900, 610, 400}, {" 90%", " 76%", " 58%"}},
+        // The first line shows 49 and averages from there: 49.5 rounds (to even) to 50, where
+        // 48.6 itself would give 49.3.
+        {"the first value is rounded too", {486, 500}, {" 49%", " 50%"}},
+    };
+    for (const Case& c : cases) {
+        CRepository repo;
+        CProfile me;
+        me.m_name = "Me";
+        for (size_t i = 0; i < c.levels.size(); ++i)
+            me.m_skills.push_back(CSkillLevel{"Skill " + std::to_string(i), c.levels[i]});
+        repo.m_profiles.AddProfile(me);
+        repo.m_settings.m_currentProfile = "Me";
+        COrder order;
+        for (size_t i = 0; i < c.levels.size(); ++i) {
+            const std::string skill = "Skill " + std::to_string(i);
+            order.AddOrderLine(
+                Line(Item("Line " + std::to_string(i), 1, "Head", {Res("Ore", skill, 0, 1, 1000, 1)}), 1), 1);
+            const CReportModel r = RebuildReport(order, repo, CReportOptions());
+            ASSERT_EQ(r.m_resources.m_rows.size(), 2u) << c.what;
+            EXPECT_EQ(r.m_resources.m_rows[0].m_cells[2], c.shown[i]) << c.what << ", after line " << i + 1;
+            EXPECT_EQ(r.m_resources.m_rows[0].m_cells[1], std::to_string(i + 1)) << c.what;
+        }
     }
 }
 
@@ -141,10 +159,23 @@ TEST(ReportTest, FixedPricesApplyPerItemBeforeTheQuantity)
         {"tier outside the costing table adds nothing", "2s ", 7, 0, 1, true, false, "2s ", "2s "},
         {"negative tier adds nothing", "2s ", -1, 0, 1, true, false, "2s ", "2s "},
         {"tier 0 adds the charge", "2s ", 0, 0, 2, true, false, "2s ", "4s 2c "},
+        {"tier 1", "2s ", 1, 0, 1, true, false, "2s ", "2s 50c "},
+        {"tier 2", "2s ", 2, 0, 1, true, false, "2s ", "2s 200c "},
+        {"tier 3", "2s ", 3, 0, 1, true, false, "2s ", "2s 300c "},
+        {"tier 4", "2s ", 4, 0, 1, true, false, "2s ", "2s 400c "},
+        {"tier 5", "2s ", 5, 0, 1, true, false, "2s ", "2s 500c "},
+        {"tier 6", "2s ", 6, 0, 1, true, false, "2s ", "3s "},
     };
     for (const Case& c : cases) {
         CRepository repo;
-        SetProfile(repo, "Me", {}, Costing("1c ", "50c ", c.markup));
+        // A different cost for every entry of the costing table, the charge at index 0.
+        CProfile costing = Costing("1c ", "50c ", c.markup);
+        costing.m_costing[2] = Money("200c ");
+        costing.m_costing[3] = Money("300c ");
+        costing.m_costing[4] = Money("400c ");
+        costing.m_costing[5] = Money("500c ");
+        costing.m_costing[6] = Money("1s ");
+        SetProfile(repo, "Me", {}, costing);
         AddPrice(repo, "Gem", "Gem", c.unit);
         repo.m_addCostPerItem = c.perItem;
         repo.m_addMarkup = c.markupFlag;
@@ -243,6 +274,227 @@ TEST(ReportTest, SubcomponentRowsShowTheirBatches)
     EXPECT_EQ(r.m_products.m_rows[0].m_cells[4], "4c ");
 }
 
+// A nameless resource has its own row, and the ingredient rows of a subcomponent are filed
+// under their own texts, whichever line comes first.
+TEST(ReportTest, NamelessResourceAndSubcomponentKeepTheirOwnRows)
+{
+    CRepository repo;
+    repo.AddCraft(Craft("Subcomponents", {Item("Ingot", 1, "Subcomponent", {Res("Ore", "Mining", 0, 2, 10, 2)})}));
+    SetProfile(repo, "Me", {{"Smithing", 100}, {"Mining", 10}});
+    const COrderLine ingots = Line(Item("Plate", 2, "Chest", {Res("Ingot", "Smithing", 0, 3, 100, 3)}), 1);
+    const COrderLine nameless = Line(Item("Cap", 2, "Head", {Res("", "Smithing", 0, 5, 100, 5)}), 2);
+    const Cells ingot = {"Ingot", "3", "100%", "", ""};
+    const Cells ore = {"  -->(Ore)", "6", "", "", ""};
+    const Cells blank = {"", "10", "100%", "", ""};
+    const Cells total = {"", "", "", "Total", ""};
+
+    EXPECT_EQ(CellsOf(RebuildReport(OrderOf({ingots, nameless}), repo, CReportOptions()).m_resources),
+              (std::vector<Cells>{ingot, ore, blank, total}));
+    EXPECT_EQ(CellsOf(RebuildReport(OrderOf({nameless, ingots}), repo, CReportOptions()).m_resources),
+              (std::vector<Cells>{blank, ingot, ore, total}));
+    // A later nameless need adds to the nameless row only.
+    COrder order = OrderOf({nameless, ingots});
+    order.AddOrderLine(Line(Item("Hood", 2, "Head", {Res("", "Smithing", 0, 1, 100, 1)}), 1), 1);
+    EXPECT_EQ(CellsOf(RebuildReport(order, repo, CReportOptions()).m_resources),
+              (std::vector<Cells>{{"", "11", "100%", "", ""}, ingot, ore, total}));
+}
+
+// The worked example of the Craft page, through the report: each need is computed with the
+// skill adjustment of its line's techniques.
+TEST(ReportTest, NeedsTakeTheirLinesSkillAdjustment)
+{
+    struct Case
+    {
+        int level;
+        std::vector<std::string> techs;
+        const char* efficiency;
+        const char* qty;   // one item
+        const char* total; // at 1s 500c a unit
+    };
+    // "Heavy Temper" is of tier 3 and so raises every level by 30; "Polish" raises none.
+    const Case cases[] = {
+        {99, {}, "Too Low", "20", "30s "},
+        {100, {}, "  0%", "20", "30s "},
+        {149, {}, " 49%", "16", "24s "},
+        {150, {}, " 50%", "15", "22s 500c "},
+        {200, {}, "100%", "10", "15s "},
+        {150, {"Heavy Temper"}, " 20%", "18", "27s "},
+        {150, {"Polish", "Heavy Temper"}, " 20%", "18", "27s "},
+        {129, {"Heavy Temper"}, "Too Low", "20", "30s "},
+        {130, {"Heavy Temper"}, "  0%", "20", "30s "},
+        {230, {"Heavy Temper"}, "100%", "10", "15s "},
+    };
+    for (const Case& c : cases) {
+        CRepository repo;
+        repo.AddTechniqueGroup(Craft("General", {Tech("Heavy Temper", 3, "Chest"), Tech("Polish", 0, "Chest")}));
+        SetProfile(repo, "Me", {{"Smithing", c.level}});
+        AddPrice(repo, "Iron Bar", "Metal", "1s 500c ");
+        const CFormula plate = Item("Plate", 3, "Chest", {Res("Iron Bar", "Smithing", 100, 20, 200, 10)});
+        const CReportModel r = RebuildReport(OrderOf({PageLine(repo, plate, 1, c.techs)}), repo, CReportOptions());
+        const std::string what = std::to_string(c.level) + " " + testing::PrintToString(c.techs);
+        ASSERT_FALSE(r.m_resources.m_rows.empty()) << what;
+        EXPECT_EQ(r.m_resources.m_rows[0].m_cells, (Cells{"Iron Bar", c.qty, c.efficiency, "1s 500c ", c.total}))
+            << what;
+        EXPECT_EQ(r.m_products.m_rows[0].m_cells[3], c.total) << what;
+    }
+}
+
+// A row shows "Too Low" once a need below its minimum level is averaged into it; the value
+// averaged stays 0 for that need, and a technique component's "-" starts the row afresh.
+TEST(ReportTest, TooLowStaysOnTheRowOfANeedBelowItsMinimum)
+{
+    CRepository repo;
+    SetProfile(repo, "Me", {{"Low", 10}, {"High", 90}});
+    const COrderLine low = Line(Item("One", 1, "Head", {Res("Ore", "Low", 50, 2, 100, 1)}), 1);
+    const COrderLine high = Line(Item("Two", 1, "Head", {Res("Ore", "High", 0, 2, 100, 1)}), 1);
+    const COrderLine tech = Line(Item("Three", 1, "Head", {Comp("Ore", 1)}), 1);
+    auto shown = [&repo](std::initializer_list<COrderLine> lines) {
+        return RebuildReport(OrderOf(lines), repo, CReportOptions()).m_resources.m_rows[0].m_cells[2];
+    };
+    EXPECT_EQ(shown({low, high}), "Too Low");
+    EXPECT_EQ(shown({high, low}), "Too Low");
+    EXPECT_EQ(shown({low, tech}), "-");
+    EXPECT_EQ(shown({low, tech, high}), " 45%");
+}
+
+// The ingredients of a subcomponent are counted from the parent's amount without the line's
+// skill adjustment, as the Craft page counts them.
+TEST(ReportTest, SkillAdjustmentDoesNotReachIngredients)
+{
+    CRepository repo;
+    repo.AddCraft(Craft("Subcomponents", {Item("Cord", 1, "Subcomponent", {Res("Flax", "Spinning", 0, 4, 100, 2)})}));
+    repo.AddTechniqueGroup(Craft("General", {Tech("Heavy Temper", 3, "Chest")}));
+    SetProfile(repo, "Me", {{"Tailoring", 100}, {"Spinning", 100}});
+    const CFormula vest = Item("Vest", 3, "Chest", {Res("Cord", "Tailoring", 0, 10, 100, 5)});
+    // 7 cords a vest with the adjustment; 5 cords without it, at 2 flax each.
+    const CReportModel r = RebuildReport(OrderOf({PageLine(repo, vest, 2, {"Heavy Temper"})}), repo, CReportOptions());
+    EXPECT_EQ(CellsOf(r.m_resources),
+              (std::vector<Cells>{
+                  {"Cord", "14", " 70%", "", ""}, {"  -->(Flax)", "20", "", "", ""}, {"", "", "", "Total", ""}}));
+}
+
+// The first profile of the current name that has a skill gives its level, and within it the
+// first entry of that skill.
+TEST(ReportTest, FirstEntryOfASkillNamedTwiceGivesItsLevel)
+{
+    CRepository repo;
+    SetProfile(repo, "Me", {{"Tailoring", 5}, {"Smithing", 150}, {"Smithing", 10}});
+    SetProfile(repo, "Me", {{"Smithing", 200}, {"Mining", 100}});
+    const CFormula f =
+        Item("Plate", 1, "Chest", {Res("Bar", "Smithing", 100, 20, 200, 10), Res("Ore", "Mining", 0, 3, 100, 1)});
+    const CReportModel r = RebuildReport(OrderOf({Line(f, 1)}), repo, CReportOptions());
+    EXPECT_EQ(r.m_resources.m_rows[0].m_cells, (Cells{"Bar", "15", " 50%", "", ""}));
+    EXPECT_EQ(r.m_resources.m_rows[1].m_cells, (Cells{"Ore", "1", "100%", "", ""}));
+}
+
+// One work record serves the whole rebuild: a technique name held by two groups resolves to
+// the group preferred by the technique found before it, on the same line or an earlier one.
+TEST(ReportTest, TechniquesOfOneNameInTwoGroupsFollowTheWorkRecord)
+{
+    CRepository repo;
+    repo.AddTechniqueGroup(Craft("Armorcraft:Basic", {Tech("Polish", 0, "Chest", "", {Comp("Wax", 1)})}));
+    repo.AddTechniqueGroup(Craft("General", {Tech("Polish", 0, "Chest", "", {Comp("Paste", 1)})}));
+    repo.AddTechniqueGroup(Craft("Armorcraft:Plate", {Tech("Armorcraft:Plate", 0, "Chest")}));
+    SetProfile(repo, "Me", {});
+    const COrder order = OrderOf({Line(Item("Plate", 1, "Chest"), 1, {"Polish", "Armorcraft:Plate"}),
+                                  Line(Item("Cuirass", 1, "Chest"), 1, {"Polish"})});
+    const CReportModel r = RebuildReport(order, repo, CReportOptions());
+    EXPECT_EQ(CellsOf(r.m_resources),
+              (std::vector<Cells>{{"Paste", "1", "-", "", ""}, {"Wax", "1", "-", "", ""}, {"", "", "", "Total", ""}}));
+}
+
+// The Craft page and the shopping list agree: for every formula of the bundled data, alone and
+// with each technique that fits it, at every bundled profile, the report of one item shows
+// each need's amount, efficiency and price as the page's requirement lines do, and its
+// ingredients as the page counts them. A line loaded from an order file gives the same report.
+TEST(ReportTest, OneItemReportsWhatTheCraftPageShowsOnTheBundledData)
+{
+    CRepository repo;
+    CMemorySettingsStore store;
+    LoadRepository(repo, store, std::string(VELDRAS_SOURCE_DIR) + "/Config");
+    ASSERT_FALSE(repo.m_profiles.Profiles().empty());
+    ASSERT_FALSE(repo.TechniqueGroups().empty());
+
+    size_t compared = 0;
+    size_t adjusted = 0;
+    size_t tooLow = 0;
+    size_t ingredients = 0;
+    for (const CProfile& profile : repo.m_profiles.Profiles()) {
+        repo.m_settings.m_currentProfile = profile.m_name;
+        for (const CCraft& craft : repo.Crafts())
+            for (const CFormula& f : craft.m_formulas) {
+                std::vector<std::vector<std::string>> techniqueLists = {{}};
+                for (const CCraft& group : repo.TechniqueGroups())
+                    for (const CTechnique& t : group.m_formulas)
+                        if (TechniqueFits(repo, t, f, {}))
+                            techniqueLists.push_back({t.m_name});
+                for (const std::vector<std::string>& techs : techniqueLists) {
+                    const std::string what = profile.m_name + ": " + f.m_name + " " + testing::PrintToString(techs);
+                    const COrderLine line = PageLine(repo, f, 1, techs);
+                    adjusted += line.m_skillAdjust != 0;
+                    const std::vector<CResourceLine> page = BuildResourceLines(repo, f, techs);
+                    const CReportModel report = RebuildReport(OrderOf({line}), repo, CReportOptions());
+
+                    // Names needed more than once share a row in the report; those are left out.
+                    std::map<std::string, int> uses;
+                    for (const CResourceLine& l : page)
+                        if (l.m_kind != CResourceLine::Kind::Ingredient)
+                            ++uses[l.m_resource];
+                    const auto& rows = report.m_resources.m_rows;
+                    for (size_t i = 0; i < page.size(); ++i) {
+                        const CResourceLine& l = page[i];
+                        if (l.m_kind != CResourceLine::Kind::Resource || uses[l.m_resource] != 1)
+                            continue;
+                        auto row = std::find_if(rows.begin(), rows.end(), [&l](const CReportRow& r) {
+                            return r.m_kind == EReportRowKind::Resource && r.m_cells[0] == l.m_resource;
+                        });
+                        ASSERT_NE(row, rows.end()) << what << ": " << l.m_resource;
+                        const bool low = l.m_efficiency == kTooLow;
+                        tooLow += low;
+                        // Below the minimum level the page shows "minimum->optimum" and prices the minimum.
+                        const std::string need = low ? l.m_need.substr(0, l.m_need.find("->")) : l.m_need;
+                        EXPECT_EQ(row->m_cells[1], need) << what << ": " << l.m_resource;
+                        EXPECT_EQ(row->m_cells[2], l.m_skillUsed == kTechSkill ? "-" : l.m_efficiency)
+                            << what << ": " << l.m_resource;
+                        if (row->m_cells[3] != "-") {
+                            EXPECT_EQ(row->m_cells[4], l.m_total) << what << ": " << l.m_resource;
+                        }
+                        // The ingredient lines follow their resource on both.
+                        for (size_t k = i + 1; k < page.size() && page[k].m_kind == CResourceLine::Kind::Ingredient;
+                             ++k) {
+                            const CReportRow& sub = *(row + static_cast<std::ptrdiff_t>(k - i));
+                            EXPECT_EQ(sub.m_kind, EReportRowKind::SubResource) << what;
+                            if (page[k].m_efficiency == kTooLow)
+                                continue; // the page shows the amounts' range, not a count
+                            EXPECT_EQ("(" + sub.m_cells[1] + ")", page[k].m_need) << what << ": " << sub.m_cells[0];
+                            ++ingredients;
+                        }
+                        ++compared;
+                    }
+
+                    // The same line read from an order file carries the same adjustment.
+                    if (repo.FindFormulaAnyCraft(f.m_name) != &f)
+                        continue;
+                    std::string text =
+                        "<order>\n<item>\n<item-name>" + f.m_name + "</item-name>\n<item-qty>1</item-qty>\n";
+                    for (const std::string& t : techs)
+                        text += "<tech>\n<tech-name>" + t + "</tech-name>\n</tech>\n";
+                    text += "</item>\n</order>\n";
+                    COrder loaded;
+                    ASSERT_TRUE(loaded.LoadOrderText(repo, text, true)) << what;
+                    const CReportModel fromFile = RebuildReport(loaded, repo, CReportOptions());
+                    EXPECT_EQ(CellsOf(fromFile.m_resources), CellsOf(report.m_resources)) << what;
+                    EXPECT_EQ(CellsOf(fromFile.m_products), CellsOf(report.m_products)) << what;
+                }
+            }
+    }
+    // The data exercises what is compared: adjusted lines, levels too low, ingredients.
+    EXPECT_GT(compared, 1000u);
+    EXPECT_GT(adjusted, 100u);
+    EXPECT_GT(tooLow, 10u);
+    EXPECT_GT(ingredients, 10u);
+}
+
 TEST(ReportTest, TechniqueComponentNamingASubcomponentLeavesOtherRowsAlone)
 {
     // First needed as a technique component, the subcomponent gets no ingredient rows; the rows
@@ -259,9 +511,7 @@ TEST(ReportTest, TechniqueComponentNamingASubcomponentLeavesOtherRowsAlone)
     EXPECT_EQ(r.m_resources.m_rows[1].m_cells, (Cells{"Leather", "1", "100%", "", ""}));
 }
 
-// Disabled until the report builder looks an ingredient row's name up before it moves the text
-// into the row (costing/Report.cpp, AddResourceRow of the ingredient rows); enable it with that.
-TEST(ReportTest, DISABLED_UnnamedNeedGetsItsOwnRowBesideIngredientRows)
+TEST(ReportTest, UnnamedNeedGetsItsOwnRowBesideIngredientRows)
 {
     // Ingredient rows are known by their own texts: a need of an empty name is a resource of
     // its own and touches none of them (nor walks them all, once per need and line).
@@ -317,7 +567,8 @@ TEST(ReportTest, ExtremeNumbersSaturateInsteadOfOverflowing)
               }));
     EXPECT_EQ(CellsOf(r.m_resources),
               (std::vector<Cells>{
-                  {"Ingot", "4294967295", " 50%", "2147483647m 2147483647g ", largest},
+                  // The second need of the ingot is below its minimum level.
+                  {"Ingot", "4294967295", "Too Low", "2147483647m 2147483647g ", largest},
                   {"  -->(Ore)", "-9223372030412324865", "", "", ""},
                   {"Dust", "-9223372032559808512", "-", "1c ", ""},
                   {"", "", "", "Total", largest},

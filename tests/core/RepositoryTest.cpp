@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -69,6 +70,11 @@ protected:
 #endif
         if (m_colonGroup)
             dir.Write("Techs/Armorcraft:Basic/t.xml", TechFile({{"Temper", 3}}));
+        // A price list without ".xml" in its name is no candidate, though it sorts first.
+        dir.Write("Components/A.bak",
+                  "<componentlist>\n<component>\n<component-name>Old</component-name>\n"
+                  "</component>\n<component>\n<component-name>Older</component-name>\n"
+                  "</component>\n</componentlist>\n");
         dir.Write("Components/a_foreign.xml", Profile("not a list"));
         dir.Write(
             "Components/b_prices.xml",
@@ -116,7 +122,7 @@ TEST_F(RepositoryTest, LoadsEveryPartOfTheDataDirectory)
     EXPECT_EQ(repo.TechniqueGroups()[0].m_name, "Armorcraft:Basic");
     EXPECT_EQ(repo.TechniqueCount(), 3u);
 
-    // The first candidate is not a price list; the second is.
+    // "A.bak" is no candidate; the first candidate is not a price list; the second is.
     EXPECT_EQ(repo.CurrentCostFile(), dir.Sub("Components/b_prices.xml"));
     EXPECT_EQ(repo.m_priceList.Entries().size(), 1u);
 
@@ -185,6 +191,24 @@ TEST_F(RepositoryTest, SettingsChooseThePriceListAndTheProfileDirectory)
     store.m_values = {{"ProfileDir", ""}};
     LoadRepository(repo, store, dir.Path());
     EXPECT_EQ(repo.m_profiles.Profiles().size(), 2u);
+}
+
+// A copy's indexes would point into the original's records; a move keeps them where they are.
+static_assert(!std::is_copy_constructible_v<CRepository> && !std::is_copy_assignable_v<CRepository>);
+
+TEST(Repository, AMovedRepositoryFindsItsRecordsAfterTheOriginalIsGone)
+{
+    auto original = std::make_unique<CRepository>();
+    original->AddCraft(Craft("Subcomponents", {Item("Wire", 1, ""), Item("Bar", 2, "")}));
+    original->AddTechniqueGroup(Craft("Armorcraft:Basic", {Tech("Polish", 3, "Chest")}));
+    CRepository moved(std::move(*original));
+    original.reset();
+    ASSERT_TRUE(moved.FindSubcomponent("Bar"));
+    EXPECT_EQ(moved.FindSubcomponent("Bar")->m_tier, 2);
+    ASSERT_TRUE(moved.FindFormula("Subcomponents", "Wire"));
+    EXPECT_EQ(moved.FindFormula("Subcomponents", "Wire")->m_name, "Wire");
+    ASSERT_TRUE(moved.FindTechnique("Polish", std::string_view("Armorcraft:Plate")));
+    EXPECT_EQ(moved.FindTechnique("Polish", std::string_view("Armorcraft:Plate"))->m_tier, 3);
 }
 
 TEST(Repository, FindSubcomponentTakesTheFirstOfSeveral)

@@ -156,6 +156,36 @@ TEST(TryoutTest, ItemBonusesSumAsWholeNumbers)
     EXPECT_TRUE(ItemBonusRows(order, repo, 1).empty());
 }
 
+// A technique name held by two groups resolves to the group that the technique found before it
+// prefers: one work record for the candidate list, one for each item's bonuses and one for
+// each equipped slot of the totals.
+TEST(TryoutTest, TechniquesOfOneNameInTwoGroupsFollowTheWorkRecord)
+{
+    CRepository repo;
+    repo.AddTechniqueGroup(Craft("Armorcraft:Basic", {TechWith("Polish", 50, {{"Power", 1}})}));
+    repo.AddTechniqueGroup(Craft("General", {TechWith("Polish", 51, {{"Power", 2}})}));
+    repo.AddTechniqueGroup(Craft("Armorcraft:Plate", {TechWith("Armorcraft:Plate", 52, {})}));
+    COrder order;
+    order.AddOrderLine(Line(Equip("Earring", "Ear", {}), 0, {"Armorcraft:Plate", "Polish"}), 1);
+    order.AddOrderLine(Line(Equip("Stud", "Ear", {}), 0, {"Polish", "Armorcraft:Plate"}), 1);
+    order.AddOrderLine(Line(Equip("Hoop", "Ear", {}), 0, {"Polish"}), 1);
+
+    const CTryoutCandidates ears = TryoutCandidates(order, repo, "Ear");
+    ASSERT_EQ(ears.m_entries.size(), 3u);
+    const int32_t e = kEmptySlotImage;
+    EXPECT_EQ(ears.m_entries[0].m_techIcons, (std::array<int32_t, 4>{52, 50, e, e}));
+    EXPECT_EQ(ears.m_entries[1].m_techIcons, (std::array<int32_t, 4>{51, 52, e, e}));
+    EXPECT_EQ(ears.m_entries[2].m_techIcons, (std::array<int32_t, 4>{50, e, e, e})); // after the line above
+
+    EXPECT_EQ(ItemBonusRows(order, repo, 0), (std::vector<CBonusRow>{{"Power", "1"}}));
+    EXPECT_EQ(ItemBonusRows(order, repo, 2), (std::vector<CBonusRow>{{"Power", "2"}})); // a fresh record
+
+    CTryoutState state;
+    Wear(state, order, "Left Ear", 1);
+    Wear(state, order, "Right Ear", 2);
+    EXPECT_EQ(TryoutTotals(order, repo, state, false), (std::vector<CBonusRow>{{"Power", "4.0"}}));
+}
+
 TEST(TryoutTest, TotalsOfTheEquippedSlots)
 {
     CRepository repo;
@@ -216,12 +246,51 @@ TEST(TryoutTest, EveryAdditionStartsFromTheOneDecimalText)
 
 TEST(TryoutTest, StatBonusRows)
 {
+    // Every row of the page: a share changed anywhere, or a "-" turned into 0, shows here.
+    const std::vector<std::string> expected = {
+        "Alchemy\t60\t30\t10\t-",
+        "Armorcraft\t10\t-\t20\t70",
+        "Brewing\t40\t-\t50\t10",
+        "Carpentry\t10\t10\t40\t40",
+        "Clothworking\t30\t-\t60\t10",
+        "Cooking\t-\t40\t40\t20",
+        "Earthencraft\t50\t-\t50\t-",
+        "Enchanting\t70\t30\t-\t-",
+        "Essence Harvesting\t30\t60\t10\t-",
+        "Essence Shaping\t30\t60\t10\t-",
+        "Essence Structuring\t40\t40\t10\t10",
+        "Fishing\t20\t-\t60\t20",
+        "Fitting\t10\t10\t10\t70",
+        "Fletching\t10\t-\t60\t30",
+        "Foraging\t10\t-\t60\t30",
+        "Gemworking\t20\t50\t30\t-",
+        "Jewelcraft\t50\t20\t30\t-",
+        "Leatherworking\t-\t30\t60\t10",
+        "Logging\t-\t10\t20\t70",
+        "Lumbering\t-\t10\t30\t60",
+        "Masonary\t10\t10\t30\t50",
+        "Metalworking\t20\t-\t-\t80",
+        "Mining\t-\t10\t-\t90",
+        "Quarrying\t-\t10\t-\t90",
+        "Salvaging\t-\t50\t50\t-",
+        "Scalecraft\t-\t40\t-\t60",
+        "Sculpting\t20\t-\t-\t80",
+        "Smelting\t-\t20\t-\t80",
+        "Spellcraft\t50\t50\t-\t-",
+        "Spinning\t20\t-\t60\t20",
+        "Stoneworking\t-\t10\t20\t70",
+        "Tailoring\t-\t30\t70\t-",
+        "Tanning\t-\t20\t60\t20",
+        "Tinkering\t60\t10\t30\t-",
+        "Transmuation\t30\t70\t-\t-",
+        "Weaponcraft\t-\t10\t20\t70",
+        "Weaving\t10\t10\t70\t10",
+        "Woodworking\t30\t-\t60\t10",
+    };
     const std::vector<std::string> rows = StatBonusRows();
-    ASSERT_EQ(rows.size(), 38u);
-    EXPECT_EQ(rows[0], "Alchemy\t60\t30\t10\t-");
-    EXPECT_EQ(rows[9], "Essence Shaping\t30\t60\t10\t-");
-    EXPECT_EQ(rows[25], "Scalecraft\t-\t40\t-\t60");
-    EXPECT_EQ(rows[37], "Woodworking\t30\t-\t60\t10");
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], expected[i]) << "row " << i;
 }
 
 TEST(TryoutTest, AttributeShareTables)

@@ -322,11 +322,11 @@ private slots:
         Calc calc;
         calc.LoadKit();
         CGridWidget* resources = calc.page->ResourcesGrid();
-        QCOMPARE(resources->TextMatrix(1, 4), QStringLiteral("46s 800c "));
+        QCOMPARE(resources->TextMatrix(1, 4), QStringLiteral("50s 400c "));
         Calc::ClickButton(calc.page->TypeBox(6)); // Metal off
         QCOMPARE(calc.page->FilterCombo()->currentText(), QStringLiteral("Custom"));
         QCOMPARE(resources->TextMatrix(1, 4), QStringLiteral("-"));
-        QCOMPARE(resources->TextMatrix(1, 2), QStringLiteral(" 50%")); // the efficiency stays
+        QCOMPARE(resources->TextMatrix(1, 2), QStringLiteral(" 40%")); // the efficiency stays
 
         // "Custom" keeps the boxes and the report as they are.
         resources->SetTextMatrix(1, 4, QStringLiteral("marker"));
@@ -504,7 +504,7 @@ private slots:
     {
         Calc calc;
         calc.LoadKit();
-        const QString expected = QStringLiteral("39 x Iron Ingot\n"
+        const QString expected = QStringLiteral("42 x Iron Ingot\n"
                                                 "  26 x Iron Ore\n"
                                                 "  26 x Coal\n"
                                                 "2 x Leather Strip\n"
@@ -536,11 +536,11 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QCOMPARE(calc.page->ProductsGrid()->accessibleName(), QStringLiteral("Products Requested"));
         QCOMPARE(calc.page->ResourcesGrid()->accessibleName(), QStringLiteral("Resources Required"));
-        QCOMPARE(calc.page->TotalLabel()->text(), QStringLiteral("49s 950c "));
+        QCOMPARE(calc.page->TotalLabel()->text(), QStringLiteral("53s 550c "));
         // A screen reader reads the amount, within the group named "Total Cost".
         QAccessibleInterface* total = QAccessible::queryAccessibleInterface(calc.page->TotalLabel());
         QVERIFY(total);
-        QCOMPARE(total->text(QAccessible::Name), QStringLiteral("49s 950c "));
+        QCOMPARE(total->text(QAccessible::Name), QStringLiteral("53s 550c "));
         QCOMPARE(total->text(QAccessible::Description), QStringLiteral("Total Cost"));
         QVERIFY(total->parent());
         QCOMPARE(total->parent()->text(QAccessible::Name), QStringLiteral("Total Cost"));

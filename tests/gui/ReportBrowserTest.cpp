@@ -130,8 +130,8 @@ private slots:
         const QString oddName = QString::fromLatin1(kOddName);
         QCOMPARE(tables[0],
                  (QStringList{QStringLiteral("Craft Item|Qty|Techniques|Base Cost|Total Cost"),
-                              QStringLiteral("Iron Sword|2|Keen Edge\nFine Polish|18s 475c |36s 950c "),
-                              QStringLiteral("Steel Helm|1|Riveted Brim|12s 880c |12s 880c "),
+                              QStringLiteral("Iron Sword|2|Keen Edge\nFine Polish|19s 675c |39s 350c "),
+                              QStringLiteral("Steel Helm|1|Riveted Brim|14s 80c |14s 80c "),
                               QStringLiteral("Ember Scroll|3||40c |120c "),
                               QStringLiteral("Scroll of ") + oddName + QStringLiteral("|1||40c |40c ")}));
 
