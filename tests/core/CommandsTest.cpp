@@ -230,7 +230,7 @@ TEST(CommandsTest, FailedStandardOutputExitsWithOne)
 {
     const CRun broken = RunProgram(VELDRAS_CALC, {"--data-dir", kData, "report", "--order", kOrder}, true);
     EXPECT_EQ(broken.status, 1);
-    EXPECT_EQ(broken.err, WithLineEnds("Cannot write standard output\n"));
+    EXPECT_EQ(broken.err, WithLineEnds("veldras-calc: Cannot write standard output\n"));
 #ifndef _WIN32
     CTempDir dir;
     const std::string errPath = dir.Sub("stderr");
@@ -320,7 +320,7 @@ TEST(CommandsTest, EveryCommandKeepsTheTerminalSafe)
             EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << i;
         }
     }
-    EXPECT_EQ(runs[3].err, WithLineEnds("Skipped order line: Gh?]0;owned??ost (no such formula)\n"));
+    EXPECT_EQ(runs[3].err, WithLineEnds("veldras-calc: Skipped order line: Gh?]0;owned??ost (no such formula)\n"));
 }
 
 // A table column is at most 60 characters wide: a long name is cut with "..." and pads no other
