@@ -511,9 +511,7 @@ TEST(ReportTest, TechniqueComponentNamingASubcomponentLeavesOtherRowsAlone)
     EXPECT_EQ(r.m_resources.m_rows[1].m_cells, (Cells{"Leather", "1", "100%", "", ""}));
 }
 
-// Disabled until the report builder looks an ingredient row's name up before it moves the text
-// into the row (costing/Report.cpp, AddResourceRow of the ingredient rows); enable it with that.
-TEST(ReportTest, DISABLED_UnnamedNeedGetsItsOwnRowBesideIngredientRows)
+TEST(ReportTest, UnnamedNeedGetsItsOwnRowBesideIngredientRows)
 {
     // Ingredient rows are known by their own texts: a need of an empty name is a resource of
     // its own and touches none of them (nor walks them all, once per need and line).
