@@ -22,6 +22,19 @@
 
 namespace {
 
+// Every message of the commands begins with the program's name, so that a script's log says
+// where it came from.
+std::ostream& Error(std::ostream& err)
+{
+    return err << "veldras-calc: ";
+}
+
+int UsageError(const std::string& message, std::ostream& err)
+{
+    Error(err) << message << "\n" << UsageText();
+    return 2;
+}
+
 // Takes the value of an option given as "--name VALUE" or "--name=VALUE".
 bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value,
                bool& matched, std::string& error)
@@ -92,24 +105,28 @@ int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository&
     // window's work.
     std::error_code ec;
     if (!line.m_dataDir.empty() && !std::filesystem::is_directory(PathFromText(line.m_dataDir), ec)) {
-        err << "No data directory " << Shown(line.m_dataDir) << "\n";
+        Error(err) << "No data directory " << Shown(line.m_dataDir) << "\n";
         return 1;
     }
     const CDataDirChoice dataDir = ChooseDataDir(line, UserDataDir());
     if (dataDir.m_source == EDataDirSource::None || dataDir.m_source == EDataDirSource::UserDirNew) {
-        err << "No data directory: use --data-dir DIR\n";
+        Error(err) << "No data directory: use --data-dir DIR\n";
         return 1;
     }
     LoadRepository(repo, store, dataDir.m_path);
     if (!line.m_profile.empty()) {
         if (!repo.m_profiles.Find(line.m_profile)) {
-            err << "No profile " << Shown(line.m_profile) << "\n";
+            Error(err) << "No profile " << Shown(line.m_profile) << "\n";
             return 1;
         }
         repo.m_settings.m_currentProfile = line.m_profile;
     }
-    if (!line.m_priceList.empty() && !repo.LoadPriceList(line.m_priceList)) {
-        err << "File is not a valid Cost File\n";
+    std::string unreadable;
+    if (!line.m_priceList.empty() && !repo.LoadPriceList(line.m_priceList, &unreadable)) {
+        if (unreadable.empty())
+            Error(err) << "File is not a valid Cost File\n";
+        else
+            Error(err) << "Cannot read " << Shown(line.m_priceList) << ": " << unreadable << "\n";
         return 1;
     }
     return 0;
@@ -118,8 +135,7 @@ int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository&
 int RunSummary(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     if (!line.m_args.empty()) {
-        err << "summary: unexpected argument " << line.m_args.front() << "\n" << UsageText();
-        return 2;
+        return UsageError("summary: unexpected argument " + line.m_args.front(), err);
     }
     CRepository repo;
     if (int status = LoadForCommand(line, store, repo, err))
@@ -183,12 +199,6 @@ bool ParseSubOptions(const CCommandLine& line, const std::set<std::string>& valu
     return true;
 }
 
-int UsageError(const std::string& message, std::ostream& err)
-{
-    err << "veldras-calc: " << message << "\n" << UsageText();
-    return 2;
-}
-
 // The formula and applied technique names shared by "formula" and "techniques".
 struct CFormulaQuery
 {
@@ -217,7 +227,7 @@ const CFormula* ResolveQuery(const CRepository& repo, const CFormulaQuery& query
 {
     const CFormula* f = repo.FindFormula(query.m_craft, query.m_formula);
     if (!f)
-        err << "No formula " << Shown(query.m_formula) << " in craft " << Shown(query.m_craft) << "\n";
+        Error(err) << "No formula " << Shown(query.m_formula) << " in craft " << Shown(query.m_craft) << "\n";
     return f;
 }
 
@@ -235,7 +245,7 @@ int LoadQuery(const CCommandLine& line, ISettingsStore& store, CRepository& repo
         return 1;
     for (const std::string& tech : query.m_techs)
         if (!repo.FindTechnique(tech, std::string_view())) {
-            err << "No technique " << Shown(tech) << "\n";
+            Error(err) << "No technique " << Shown(tech) << "\n";
             return 1;
         }
     return 0;
@@ -457,11 +467,11 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
         std::string reason;
         const CInventory::LoadResult read = repo.m_inventory.Load(*inventoryPath, &reason);
         if (read == CInventory::LoadResult::Unreadable) {
-            err << "Cannot read " << *inventoryPath << ": " << reason << "\n";
+            Error(err) << "Cannot read " << *inventoryPath << ": " << reason << "\n";
             return 1;
         }
         if (read == CInventory::LoadResult::NotAnInventory) {
-            err << "File is not a valid Inventory File\n";
+            Error(err) << "File is not a valid Inventory File\n";
             return 1;
         }
     }
@@ -470,17 +480,17 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
 
     std::string orderText, reason;
     if (!ReadWholeFile(*orderPath, orderText, kMaxReadSize, &reason)) {
-        err << "Cannot read " << *orderPath << ": " << reason << "\n";
+        Error(err) << "Cannot read " << *orderPath << ": " << reason << "\n";
         return 1;
     }
     COrder order;
     std::vector<std::string> skipped;
     if (!order.LoadOrderText(repo, std::move(orderText), true, &skipped)) {
-        err << "File is not a valid Order File\n";
+        Error(err) << "File is not a valid Order File\n";
         return 1;
     }
     for (const std::string& name : skipped)
-        err << "Skipped order line: " << Shown(name) << " (no such formula)\n";
+        Error(err) << "Skipped order line: " << Shown(name) << " (no such formula)\n";
     const CReportModel report = RebuildReport(order, repo, reportOptions);
     const std::string text = format == "csv" ? FormatCsv(report)
         : format == "html"                   ? FormatHtml(report)
@@ -488,7 +498,7 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     if (const std::string* output = options.Last("--output")) {
         std::string reason;
         if (!AtomicWriteFile(*output, text, &reason)) {
-            err << "Cannot write " << *output << ": " << reason << "\n";
+            Error(err) << "Cannot write " << *output << ": " << reason << "\n";
             return 1;
         }
         return 0;
@@ -536,7 +546,7 @@ const char* UsageText()
            "  --data-dir DIR     the data directory (default: ./Config, else the user's data folder)\n"
            "  --profile NAME     the current profile for this run\n"
            "  --price-list FILE  the price list for this run\n"
-           "  --help             show this text\n"
+           "  -h, --help         show this text\n"
            "  --version          show the program's version\n";
 }
 
@@ -647,7 +657,7 @@ int RunOne(const CCommandLine& line, ISettingsStore& store, std::ostream& out, s
     }
     auto it = Commands().find(line.m_command);
     if (it == Commands().end()) {
-        err << "veldras-calc: unknown command " << line.m_command << "\n" << UsageText();
+        Error(err) << "unknown command " << line.m_command << "\n" << UsageText();
         return 2;
     }
     return it->second(line, store, out, err);
@@ -661,7 +671,7 @@ int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& o
     // Output that did not arrive (a full disk, a closed pipe) is a failure, not a success.
     out.flush();
     if (!out) {
-        err << "Cannot write standard output\n";
+        Error(err) << "Cannot write standard output\n";
         return 1;
     }
     return status;
@@ -672,7 +682,7 @@ int RunCommandLine(const std::vector<std::string>& args, ISettingsStore& store, 
     CCommandLine line;
     std::string error;
     if (!ParseCommandLine(args, line, error)) {
-        err << "veldras-calc: " << error << "\n" << UsageText();
+        Error(err) << error << "\n" << UsageText();
         return 2;
     }
     return RunHeadless(line, store, out, err);

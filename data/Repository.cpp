@@ -134,9 +134,9 @@ bool CRepository::FindTechnique(std::string_view name, CTechnique& work) const
     return true;
 }
 
-bool CRepository::LoadPriceList(const std::string& path)
+bool CRepository::LoadPriceList(const std::string& path, std::string* unreadable)
 {
-    const CPriceList::LoadResult result = m_priceList.Load(path);
+    const CPriceList::LoadResult result = m_priceList.Load(path, unreadable);
     if (result != CPriceList::LoadResult::Unreadable)
         m_settings.m_currentCostFile = path;
     return result == CPriceList::LoadResult::Loaded;
@@ -324,7 +324,7 @@ void ScanProfileDirectory(CRepository& repo, const std::string& dir)
 {
     CWalkSeen seen;
     for (const CDirEntry& e : ListDirectory(dir)) {
-        if (!HasXmlInName(e.m_name) || !FirstReading(e.m_path, seen))
+        if (!IsProfileFileName(e.m_name) || !FirstReading(e.m_path, seen))
             continue;
         CProfile profile;
         if (ReadProfileFile(e.m_path, profile))
@@ -350,6 +350,7 @@ void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string&
 {
     repo.m_dataDir = dataDir;
     ReadSettings(repo.m_settings, store, dataDir);
+    repo.m_storedSettings = repo.m_settings;
     repo.ClearCrafts();
     repo.m_addCharge = repo.m_addCostPerItem = repo.m_addMarkup = false;
     repo.m_priceList.Clear();

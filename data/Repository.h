@@ -33,6 +33,10 @@ public:
 
     std::string m_dataDir; // the data directory last loaded
     CSettings m_settings;
+    // The settings as the store held them at load, before the start-up price list fell back to
+    // a file of the data directory: what closing the window writes back for a value the user
+    // did not change.
+    CSettings m_storedSettings;
     CVersionHistory m_history;
     CPriceList m_priceList;
     CProfileList m_profiles;
@@ -61,8 +65,10 @@ public:
     bool FindTechnique(std::string_view name, CTechnique& work) const;
 
     // Replaces the current price list from `path`. The path becomes the current cost file
-    // whenever the file could be read, even when it holds no price list.
-    bool LoadPriceList(const std::string& path);
+    // whenever the file could be read, even when it holds no price list. Given `unreadable`,
+    // the reason a file could not be read is stored there (it stays empty for a file that was
+    // read but holds no price list).
+    bool LoadPriceList(const std::string& path, std::string* unreadable = nullptr);
     const std::string& CurrentCostFile() const { return m_settings.m_currentCostFile; }
     const std::string& CurrentProfileName() const { return m_settings.m_currentProfile; }
 

@@ -56,8 +56,10 @@ void ReadSettings(CSettings& settings, ISettingsStore& store, const std::string&
     if (!store.OpenKey())
         return;
     for (const auto& [name, raw] : store.EnumValues()) {
+        // A value too long for the settings is passed over; the values after it are still read,
+        // so one long path (a price list deep in folders) cannot cost the others.
         if (name.size() > kMaxSettingLength || raw.size() > kMaxSettingLength)
-            break;
+            continue;
         // Values are zero-terminated texts: anything after an embedded zero is not part of it.
         const std::string value = raw.substr(0, raw.find('\0'));
         if (EqualsNoCase(name, "CurrentCostFile"))

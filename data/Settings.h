@@ -50,8 +50,8 @@ struct CSettings
 inline constexpr size_t kMaxSettingLength = 511;
 
 // Sets the defaults for `dataDir`, then overrides them from the store. Value names are
-// matched without regard to case; the enumeration ends at the first value whose name or
-// text is longer than 511 bytes.
+// matched without regard to case; a value whose name or text is longer than 511 bytes is
+// passed over.
 void ReadSettings(CSettings& settings, ISettingsStore& store, const std::string& dataDir);
 
 // The settings to write back when the window closes, for a run that began with `atStart` while

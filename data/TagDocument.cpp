@@ -28,10 +28,10 @@ std::string_view CTagDocument::TextOf(std::string_view line)
     return line.substr(gt + 1, close - gt - 1);
 }
 
-bool CTagDocument::Load(const std::string& path)
+bool CTagDocument::Load(const std::string& path, std::string* error)
 {
     std::string text;
-    const bool read = ReadWholeFile(path, text);
+    const bool read = ReadWholeFile(path, text, kMaxReadSize, error);
     // An unreadable file leaves the lines as they were; a file that opened but failed while
     // reading keeps what was read, like a line reader would.
     if (!read && text.empty())

@@ -18,8 +18,8 @@ public:
     CTagDocument& operator=(const CTagDocument&) = delete;
 
     // Reads the file at `path`. Returns false if it cannot be opened (the document keeps its
-    // previous lines) or cannot be read to the end.
-    bool Load(const std::string& path);
+    // previous lines) or cannot be read to the end; given `error`, the reason is stored there.
+    bool Load(const std::string& path, std::string* error = nullptr);
     // Replaces the lines with those of `text`, as if it had been read from a file.
     void LoadFromText(std::string text);
 

@@ -7,6 +7,7 @@
 #include "data/TextUtil.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,33 @@ bool SameTechniques(const COrderLine& a, const COrderLine& b)
     std::sort(x.begin(), x.end());
     std::sort(y.begin(), y.end());
     return x == y;
+}
+
+namespace fs = std::filesystem;
+
+fs::path FsPath(const std::string& path)
+{
+#ifdef _WIN32
+    return fs::path(std::u8string(path.begin(), path.end()));
+#else
+    return fs::path(path);
+#endif
+}
+
+// True when both paths lead to the same file: the file itself when both exist, otherwise the
+// same place once links, "." and ".." are resolved.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    std::error_code ec;
+    const bool same = fs::equivalent(FsPath(a), FsPath(b), ec);
+    if (!ec)
+        return same;
+    std::error_code ecA, ecB;
+    const fs::path canonicalA = fs::weakly_canonical(fs::absolute(FsPath(a), ecA), ecA);
+    const fs::path canonicalB = fs::weakly_canonical(fs::absolute(FsPath(b), ecB), ecB);
+    return !ecA && !ecB && canonicalA == canonicalB;
 }
 
 } // namespace
@@ -65,6 +93,7 @@ void COrder::RemoveOrderItem(int index)
 void COrder::ClearOrder()
 {
     m_lines.clear();
+    m_dropped.clear();
     m_modified = false;
     if (m_observer) {
         m_observer->OrderListChanged();
@@ -92,9 +121,21 @@ std::string COrder::FormatOrderFile() const
     return w.Text();
 }
 
-bool COrder::SaveOrderFile(const std::string& path, std::string* error) const
+bool COrder::SaveOrderFile(const std::string& path, std::string* error)
 {
-    return AtomicWriteFile(path, FormatOrderFile(), error);
+    if (!AtomicWriteFile(path, FormatOrderFile(), error))
+        return false;
+    std::erase_if(m_dropped, [&](const CDroppedLines& d) { return SameFile(d.m_path, path); });
+    return true;
+}
+
+std::vector<std::string> COrder::DroppedFrom(const std::string& path) const
+{
+    std::vector<std::string> names;
+    for (const CDroppedLines& d : m_dropped)
+        if (SameFile(d.m_path, path))
+            names.insert(names.end(), d.m_names.begin(), d.m_names.end());
+    return names;
 }
 
 bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace, std::vector<std::string>* skipped)
@@ -103,12 +144,16 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
     CTagNode top("order");
     CTagNode item("item");
     CTagNode tech("tech");
-    if (replace && m_observer)
-        m_observer->ResetTryout();
+    // The file is checked before anything changes: a file that is no order leaves the order,
+    // and the tryout whose slots point into it, as they were.
     if (!top.FindNext(doc, root))
         return false;
-    if (replace)
+    if (replace && m_observer)
+        m_observer->ResetTryout();
+    if (replace) {
         m_lines.clear();
+        m_dropped.clear();
+    }
     const size_t before = m_lines.size();
     // One copy of each formula named, shared by all of this load's lines of that name.
     std::unordered_map<const CFormula*, std::shared_ptr<const CFormula>> copies;
@@ -144,11 +189,20 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
 }
 
 bool COrder::LoadOrderFile(const CRepository& repo, const std::string& path, bool replace,
-                           std::vector<std::string>* skipped)
+                           std::vector<std::string>* skipped, std::string* unreadable)
 {
     CTagDocument doc;
-    doc.Load(path);
-    return ReadOrder(repo, doc, replace, skipped);
+    // A file read only in part is not taken: saving that part back would lose the rest.
+    if (!doc.Load(path, unreadable))
+        return false;
+    std::vector<std::string> dropped;
+    if (!ReadOrder(repo, doc, replace, &dropped))
+        return false;
+    if (!dropped.empty())
+        m_dropped.push_back({path, dropped});
+    if (skipped)
+        skipped->insert(skipped->end(), dropped.begin(), dropped.end());
+    return true;
 }
 
 bool COrder::LoadOrderText(const CRepository& repo, std::string text, bool replace, std::vector<std::string>* skipped)

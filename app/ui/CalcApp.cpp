@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "app/ui/CalcApplication.h"
 #include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcRun.h"
 #include "app/ui/DataPlaces.h"
 #include "app/ui/QtSettingsStore.h"
 #include "common/ui/DialogUnits.h"
@@ -71,8 +72,9 @@ std::string InstalledDataDir()
 #endif
 }
 
-// Opens the calculator on the data directory. Start-up never fails: whatever the directory
-// lacks stays empty and the window opens all the same.
+// Opens the calculator on the data directory. Whatever the directory lacks stays empty and the
+// window opens all the same; only a data directory named on the command line that is not there
+// ends the run, with status 1.
 int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -106,27 +108,19 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
 
     CQtSettingsStore store;
     CRepository repo;
-    const int loaded = RunOutOfMemoryGuarded("while loading the data directory", std::cerr, [&] {
-        LoadRepository(repo, store, dataDir.m_path);
-        return 0;
-    });
-    if (loaded != 0)
-        return loaded;
-    // The common options name this run's profile and price list, as for the commands; they
-    // serve this run only, so the window is told what the store holds.
-    const CSettings stored = repo.m_settings;
-    if (!line.m_profile.empty())
-        repo.m_settings.m_currentProfile = line.m_profile;
-    if (!line.m_priceList.empty() && !repo.LoadPriceList(line.m_priceList))
-        std::cerr << "veldras-calc: File is not a valid Cost File\n";
-
     COrder order;
     CUserPrompts prompts;
-    CCalcMainDlg window(repo, store, order, prompts);
-    window.KeepStoredSettings(stored);
-    app.SetMessageTarget(&prompts, &window);
+    // The common options name this run's profile and price list, as for the commands; they
+    // serve this run only, and one that cannot serve is reported in the window.
+    std::unique_ptr<CCalcMainDlg> window;
+    const int opened = RunOutOfMemoryGuarded("while loading the data directory", std::cerr, [&] {
+        window = OpenCalculatorWindow(line, dataDir.m_path, store, repo, order, prompts);
+        return window ? 0 : 1;
+    });
+    if (opened != 0)
+        return opened;
+    app.SetMessageTarget(&prompts, window.get());
     if (!notice.empty())
-        window.ShowStatus(QString::fromStdString(notice));
-    window.show();
+        window->ShowStatus(QString::fromStdString(notice));
     return QApplication::exec();
 }

@@ -87,8 +87,10 @@ CCalcMainDlg::CCalcMainDlg(CRepository& repo, ISettingsStore& store, COrder& ord
     setWindowTitle(DockedTitle());
     SetWindowSize(kDockedWidth, kDockedHeight);
 
+    // What closing writes back: a value the user changes in the window, otherwise what the store
+    // held (not a profile or price list named for this run, nor the fallback start-up list).
     m_settingsAtStart = m_repo.m_settings;
-    m_storedSettings = m_repo.m_settings;
+    m_storedSettings = m_repo.m_storedSettings;
 
     m_order.SetObserver(this);
     RefreshOrderList();
@@ -395,9 +397,12 @@ void CCalcMainDlg::LoadOrder(bool replace)
     if (path.isEmpty())
         return;
     // The order tells its observer (this window) what to refresh: the list, the report and,
-    // for a replace-load, the tryout.
-    if (!m_order.LoadOrderFile(m_repo, ToPath(path), replace)) {
-        m_prompts.ShowMessage(this, QStringLiteral("File is not a valid Order File"));
+    // for a replace-load, the tryout. A load that fails changes none of them.
+    std::vector<std::string> skipped;
+    std::string reason;
+    if (!m_order.LoadOrderFile(m_repo, ToPath(path), replace, &skipped, &reason)) {
+        m_prompts.ShowMessage(
+            this, reason.empty() ? QStringLiteral("File is not a valid Order File") : CannotReadMessage(path, reason));
         return;
     }
     // A new order: no line of it was chosen, so "Remove Item" has nothing to take off.
@@ -405,6 +410,27 @@ void CCalcMainDlg::LoadOrder(bool replace)
         m_orderFile = path;
         m_orderList->clearSelection();
     }
+    if (!skipped.empty())
+        m_prompts.ShowMessage(this, SkippedLinesMessage(skipped));
+}
+
+QString CCalcMainDlg::SkippedLinesMessage(const std::vector<std::string>& names)
+{
+    // One line for each, as the report command writes them; a long list is cut so that the box
+    // stays on the screen.
+    constexpr size_t kShown = 20;
+    QStringList lines;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i)
+        lines << QStringLiteral("Skipped order line: %1 (no such formula)").arg(DecodeDataText(names[i]));
+    if (names.size() > kShown)
+        lines << QStringLiteral("and %1 more").arg(names.size() - kShown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CCalcMainDlg::DroppedLinesQuestion(size_t count)
+{
+    return count == 1 ? QStringLiteral("1 line names a formula this data lacks and will not be saved")
+                      : QStringLiteral("%1 lines name formulas this data lacks and will not be saved").arg(count);
 }
 
 void CCalcMainDlg::OnSaveOrder()
@@ -416,6 +442,12 @@ void CCalcMainDlg::OnSaveOrder()
 
 bool CCalcMainDlg::SaveOrderTo(const QString& path)
 {
+    // Saving over a file whose lines named formulas this data lacks would lose those lines for
+    // good: the user decides.
+    const size_t dropped = m_order.DroppedFrom(ToPath(path)).size();
+    if (dropped > 0 &&
+        m_prompts.Ask(this, DroppedLinesQuestion(dropped), {QStringLiteral("Save"), QStringLiteral("Cancel")}) != 0)
+        return false;
     // The file is written beside the target and renamed over it, so a failure leaves any
     // old file as it was; the user learns that the order was not saved.
     std::string reason;
@@ -479,7 +511,14 @@ void CCalcMainDlg::OnDock()
         setWindowTitle(LatestVersion());
         SetWindowSize(kUndockedWidth, kUndockedHeight);
         m_sheet->resize(kSheetWidth, kSheetHeight);
-        m_sheet->move(topLeft.x() + kUndockedWidth, topLeft.y());
+        // The sheet's frame goes beside the window's frame, tops level. Until the window manager
+        // has framed the sheet once, its frame is unknown and a move places its inside where its
+        // frame belongs, so the title bar would stand above the window's; the window's own frame,
+        // drawn by the same manager, tells how far in the inside begins.
+        QPoint sheetTopLeft(topLeft.x() + kUndockedWidth, topLeft.y());
+        if (m_sheet->frameGeometry().topLeft() == m_sheet->geometry().topLeft())
+            sheetTopLeft += geometry().topLeft() - topLeft;
+        m_sheet->move(sheetTopLeft);
         m_sheet->show();
         m_sheet->raise();
     } else {

@@ -45,11 +45,6 @@ public:
     // The sheet is docked while it is a part of this window rather than a window of its own.
     bool IsDocked() const;
 
-    // The settings as the store holds them, when this run began with other values (a profile or
-    // price list named on the command line). Closing the window writes these back for the values
-    // the user did not change in the window.
-    void KeepStoredSettings(const CSettings& stored) { m_storedSettings = stored; }
-
     QTabWidget* Sheet() const { return m_sheet; }
     QTreeWidget* OrderList() const { return m_orderList; }
     const CImageList& Images() const { return m_images; }
@@ -59,6 +54,11 @@ public:
     void ShowStatus(const QString& text);
 
     static QIcon AppIcon();
+
+    // What the window says after a load about the order lines naming formulas this data lacks.
+    static QString SkippedLinesMessage(const std::vector<std::string>& names);
+    // The question before an order is saved over a file whose `count` lines were dropped.
+    static QString DroppedLinesQuestion(size_t count);
 
     // The order's file: the one last loaded in place of the order or saved; empty for a new order.
     const QString& OrderFile() const { return m_orderFile; }

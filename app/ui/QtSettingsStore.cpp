@@ -49,13 +49,14 @@ CQtSettingsStore::CQtSettingsStore()
 
 CQtSettingsStore::~CQtSettingsStore() = default;
 
-QString CQtSettingsStore::ValueText(const QVariant& value)
+std::string CQtSettingsStore::ValueBytes(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
+        return value.toStringList().join(QStringLiteral(", ")).toStdString();
+    // Bytes that are no UTF-8 text were stored as such: they come back unchanged.
     if (value.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(value.toByteArray());
-    return value.toString();
+        return value.toByteArray().toStdString();
+    return value.toString().toStdString();
 }
 
 bool CQtSettingsStore::OpenKey()
@@ -69,7 +70,7 @@ std::vector<std::pair<std::string, std::string>> CQtSettingsStore::EnumValues()
 {
     std::vector<std::pair<std::string, std::string>> out;
     for (const QString& key : m_settings->childKeys())
-        out.emplace_back(key.toStdString(), ValueText(m_settings->value(key)).toStdString());
+        out.emplace_back(key.toStdString(), ValueBytes(m_settings->value(key)));
     return out;
 }
 
@@ -86,7 +87,15 @@ bool CQtSettingsStore::SetValue(const std::string& name, const std::string& valu
     for (const QString& other : m_settings->childKeys())
         if (other != key && other.compare(key, Qt::CaseInsensitive) == 0)
             m_settings->remove(other);
-    m_settings->setValue(key, QString::fromStdString(value));
+    // A text is stored as text, readable and editable by hand. Bytes that are not UTF-8 (a
+    // profile name from a Windows-1252 file) would turn into replacement characters as a text,
+    // and the next start would not find that profile: they are stored as bytes.
+    const QByteArray bytes = QByteArray::fromStdString(value);
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() == bytes)
+        m_settings->setValue(key, text);
+    else
+        m_settings->setValue(key, bytes);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }

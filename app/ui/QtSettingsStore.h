@@ -3,6 +3,7 @@
 #include "data/Settings.h"
 
 #include <memory>
+#include <string>
 
 class QSettings;
 class QString;
@@ -13,7 +14,8 @@ class QVariant;
 // (an organisation without an application name would put them in a subkey); the per-user key
 // needs no administrator rights to write, which the machine-wide key would. Elsewhere it is
 // the file VMZ.conf in the user's configuration directory (~/.config/VMZ.conf on Linux).
-// Values are kept as UTF-8 bytes, the way the engine holds texts.
+// Values are kept as the engine holds them: a UTF-8 text as text, any other bytes as bytes, so
+// that every value reads back byte for byte.
 class CQtSettingsStore : public ISettingsStore
 {
 public:
@@ -25,9 +27,9 @@ public:
     bool CreateKey() override;
     bool SetValue(const std::string& name, const std::string& value) override;
 
-    // The text of a stored value whatever type QSettings gave it: a value written by hand with
+    // The bytes of a stored value whatever type QSettings gave it: a value written by hand with
     // a comma in it reads as a list, which is joined back with ", ".
-    static QString ValueText(const QVariant& value);
+    static std::string ValueBytes(const QVariant& value);
 
 private:
     std::unique_ptr<QSettings> m_settings;

@@ -47,6 +47,10 @@ public:
     EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
 };
 
+// The least width at which a window's title bar shows its whole title, with the window manager's
+// icon and buttons beside it.
+int TitleWidth(const QWidget& window);
+
 // The filter of the order, price list and profile file dialogs.
 inline QString XmlFileFilter()
 {
@@ -60,3 +64,6 @@ QString FromPath(const std::string& path);
 // The message a window shows when a save fails: "Cannot write FILE: REASON", the same words
 // the commands print. The old file, if any, is left as it was.
 QString CannotWriteMessage(const QString& path, const std::string& reason);
+// The message a window shows when a file the user named cannot be read: "Cannot read FILE:
+// REASON", the same words the commands print.
+QString CannotReadMessage(const QString& path, const std::string& reason);

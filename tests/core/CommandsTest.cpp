@@ -78,6 +78,7 @@ TEST(CommandsTest, OutputsMatchTheExpectedFiles)
         {{"report", "--order", kOrder, "--format", "table"}, "report-kit.txt"},
         {{"report", "--order", kOrder, "--format", "csv"}, "report-kit.csv"},
         {{"report", "--order", kOrder, "--format", "html"}, "report-kit.html"},
+        {{"report", "--order", kOrder, "--format", "csv", "--charge"}, "report-kit-charge.csv"},
         {{"--price-list", TestData("cli/Market.xml"), "report", "--order", kOrder, "--types", "Metal,Drop", "--charge",
           "--per-item", "--markup"},
          "report-kit-options.txt"},
@@ -164,13 +165,14 @@ TEST(CommandsTest, OutputFileIsWrittenInsteadOfPrinting)
 
     const CRun bad = Calc({"--data-dir", kData, "report", "--order", kOrder, "--output", dir.Sub("no/dir/r.txt")});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, WithLineEnds("Cannot write " + dir.Sub("no/dir/r.txt") + ": " + kNoSuchFolder + "\n"));
+    EXPECT_EQ(bad.err,
+              WithLineEnds("veldras-calc: Cannot write " + dir.Sub("no/dir/r.txt") + ": " + kNoSuchFolder + "\n"));
 
 #ifndef _WIN32
     // A device is written, never replaced by a regular file.
     const CRun device = Calc({"--data-dir", kData, "report", "--order", kOrder, "--output", "/dev/full"});
     EXPECT_EQ(device.status, 1);
-    EXPECT_EQ(device.err, "Cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(device.err, "veldras-calc: Cannot write /dev/full: No space left on device\n");
 #endif
 }
 
@@ -182,19 +184,26 @@ TEST(CommandsTest, NamedThingsThatCannotBeFoundExitWithOne)
         std::string message;
     };
     const Case cases[] = {
-        {{"formula", "--craft", "Smithing", "--formula", "Gold Sword"}, "No formula Gold Sword in craft Smithing\n"},
-        {{"techniques", "--craft", "Arcana", "--formula", "Iron Sword"}, "No formula Iron Sword in craft Arcana\n"},
-        {{"report", "--order", TestData("cli/NotAnOrder.xml")}, "File is not a valid Order File\n"},
+        {{"formula", "--craft", "Smithing", "--formula", "Gold Sword"},
+         "veldras-calc: No formula Gold Sword in craft Smithing\n"},
+        {{"techniques", "--craft", "Arcana", "--formula", "Iron Sword"},
+         "veldras-calc: No formula Iron Sword in craft Arcana\n"},
+        {{"report", "--order", TestData("cli/NotAnOrder.xml")}, "veldras-calc: File is not a valid Order File\n"},
         {{"report", "--order", TestData("cli/missing.xml")},
-         "Cannot read " + TestData("cli/missing.xml") + ": " + kNoSuchFile + "\n"},
-        {{"report", "--order", TestData("cli")}, "Cannot read " + TestData("cli") + ": Is a directory\n"},
-        {{"--profile", "Novice", "formula", "--craft", "Smithing", "--formula", "Iron Sword"}, "No profile Novice\n"},
+         "veldras-calc: Cannot read " + TestData("cli/missing.xml") + ": " + kNoSuchFile + "\n"},
+        {{"report", "--order", TestData("cli")}, "veldras-calc: Cannot read " + TestData("cli") + ": Is a directory\n"},
+        {{"--profile", "Novice", "formula", "--craft", "Smithing", "--formula", "Iron Sword"},
+         "veldras-calc: No profile Novice\n"},
         {{"formula", "--craft", "Smithing", "--formula", "Iron Sword", "--tech", "Dull Edge"},
-         "No technique Dull Edge\n"},
+         "veldras-calc: No technique Dull Edge\n"},
         {{"techniques", "--craft", "Smithing", "--formula", "Iron Sword", "--tech", "Dull Edge"},
-         "No technique Dull Edge\n"},
+         "veldras-calc: No technique Dull Edge\n"},
         {{"--price-list", TestData("cli/NotAnOrder.xml"), "report", "--order", kOrder},
-         "File is not a valid Cost File\n"},
+         "veldras-calc: File is not a valid Cost File\n"},
+        {{"--price-list", TestData("cli/missing.xml"), "report", "--order", kOrder},
+         "veldras-calc: Cannot read " + TestData("cli/missing.xml") + ": " + kNoSuchFile + "\n"},
+        {{"--price-list", TestData("cli"), "summary"},
+         "veldras-calc: Cannot read " + TestData("cli") + ": Is a directory\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--data-dir", kData};
@@ -211,7 +220,7 @@ TEST(CommandsTest, ADataDirectoryThatWasNamedMustExist)
     for (const std::string& dir : {TestData("cli/missing"), kOrder}) {
         const CRun run = Calc({"--data-dir", dir, "summary"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, WithLineEnds("No data directory " + dir + "\n"));
+        EXPECT_EQ(run.err, WithLineEnds("veldras-calc: No data directory " + dir + "\n"));
         EXPECT_EQ(run.out, "");
     }
 }
@@ -231,7 +240,7 @@ TEST(CommandsTest, FailedStandardOutputExitsWithOne)
     for (const std::string& redirect : {std::string(" >/dev/full"), std::string(" >&-")}) {
         const int raw = std::system((command + redirect + " 2>" + Quote(errPath)).c_str());
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << redirect;
-        EXPECT_EQ(ReadFile(errPath), "Cannot write standard output\n") << redirect;
+        EXPECT_EQ(ReadFile(errPath), "veldras-calc: Cannot write standard output\n") << redirect;
     }
 #endif
 }
@@ -255,8 +264,8 @@ TEST(CommandsTest, ReportTellsSkippedLinesAndKeepsTheTerminalSafe)
     const CRun run = Calc({"--data-dir", dir.Sub("Config"), "report", "--order", order});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
-              WithLineEnds("Skipped order line: Ghost (no such formula)\n"
-                           "Skipped order line: Phantom (no such formula)\n"));
+              WithLineEnds("veldras-calc: Skipped order line: Ghost (no such formula)\n"
+                           "veldras-calc: Skipped order line: Phantom (no such formula)\n"));
     EXPECT_NE(run.out.find("Bell?Esc?[2J?End"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(run.out.find('\x07'), std::string::npos);
@@ -488,6 +497,9 @@ TEST(CommandsTest, UsageErrorsExitWithTwo)
         {"report", "--order", kOrder, "--format", "pdf"},
         {"report", "--order", kOrder, "--types", "Metal,Plastic"},
         {"report", "--order", kOrder, "extra"},
+        {"summary", "extra"},
+        {"--bogus"},
+        {"nonsense"},
         {"--data-dir", "", "summary"},
         {"--data-dir=", "summary"},
         {""},
@@ -498,7 +510,20 @@ TEST(CommandsTest, UsageErrorsExitWithTwo)
         const CRun run = Calc(args);
         EXPECT_EQ(run.status, 2) << testing::PrintToString(c);
         EXPECT_NE(run.err.find("Usage: veldras-calc"), std::string::npos) << testing::PrintToString(c);
+        EXPECT_EQ(run.err.rfind("veldras-calc: ", 0), 0u) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// Both spellings of the help option show the usage text, which names both.
+TEST(CommandsTest, HelpShowsTheUsageUnderBothSpellings)
+{
+    for (const char* option : {"-h", "--help"}) {
+        const CRun run = Calc({option});
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.err, "") << option;
+        EXPECT_EQ(run.out.rfind("Usage: veldras-calc", 0), 0u) << option;
+        EXPECT_NE(run.out.find("\n  -h, --help "), std::string::npos) << run.out;
     }
 }
 
@@ -550,6 +575,7 @@ TEST(CommandsTest, OwnedMaterialsComeOffInEveryFormat)
 
     const CRun missing = Calc({"--data-dir", data, "report", "--order", order, "--inventory", dir.Sub("none.xml")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, WithLineEnds("Cannot read " + dir.Sub("none.xml") + ": " + kNoSuchFile + "\n"));
+    EXPECT_EQ(missing.err,
+              WithLineEnds("veldras-calc: Cannot read " + dir.Sub("none.xml") + ": " + kNoSuchFile + "\n"));
     EXPECT_EQ(missing.out, "");
 }

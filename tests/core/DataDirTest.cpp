@@ -136,7 +136,7 @@ TEST(DataDir, CommandsUseTheUsersFolderButNeverCopy)
         VELDRAS_CALC + "' summary >'" + p.dir.Sub("out") + "' 2>'" + p.dir.Sub("err") + "'";
     int raw = std::system(run.c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_EQ(ReadFile(p.dir.Sub("err")), "No data directory: use --data-dir DIR\n");
+    EXPECT_EQ(ReadFile(p.dir.Sub("err")), "veldras-calc: No data directory: use --data-dir DIR\n");
     EXPECT_FALSE(fs::exists(p.user));
 
     fs::create_directories(p.user + "/Crafts");

@@ -243,15 +243,73 @@ TEST(OrderTest, FileWithoutOrderElementFailsAndKeepsTheOrder)
         order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Sword"), 0), 2);
         CRecorder rec;
         order.SetObserver(&rec);
-        EXPECT_FALSE(order.LoadOrderFile(repo, foreign, replace));
-        EXPECT_FALSE(order.LoadOrderFile(repo, dir.Sub("absent.xml"), replace));
+        std::string reason;
+        EXPECT_FALSE(order.LoadOrderFile(repo, foreign, replace, nullptr, &reason));
+        EXPECT_EQ(reason, "");
+        EXPECT_FALSE(order.LoadOrderFile(repo, dir.Sub("absent.xml"), replace, nullptr, &reason));
+        EXPECT_EQ(reason, "No such file or directory");
+        EXPECT_FALSE(order.LoadOrderFile(repo, dir.Path(), replace, nullptr, &reason));
+        EXPECT_EQ(reason, "Is a directory");
         EXPECT_EQ(View(order), (std::vector<LineView>{{"Sword", 2, {}}})) << "replace " << replace;
-        EXPECT_EQ(rec.m_calls, replace ? "TT" : "");
+        // Nothing was loaded, so nothing is refreshed or reset: the tryout keeps its items.
+        EXPECT_EQ(rec.m_calls, "");
 
         // Items that all name unknown formulas still make a valid file.
         EXPECT_TRUE(order.LoadOrderFile(repo, onlyUnknown, replace));
         EXPECT_EQ(order.Size(), replace ? 0u : 1u);
     }
+}
+
+// The lines of a loaded file that name formulas the data lacks are remembered for that file,
+// reached by any path, until the order is saved over it or no longer holds that file's lines.
+TEST(OrderTest, RemembersTheLinesDroppedFromEachLoadedFile)
+{
+    const CRepository repo = MakeRepo();
+    CTempDir dir;
+    const std::string first = dir.Write("first.xml",
+                                        "<order>\n<item>\n<item-name>Ghost</item-name>\n</item>\n"
+                                        "<item>\n<item-name>Sword</item-name>\n</item>\n"
+                                        "<item>\n<item-name>Phantom</item-name>\n</item>\n</order>\n");
+    const std::string second =
+        dir.Write("sub/second.xml", "<order>\n<item>\n<item-name>Wraith</item-name>\n</item>\n</order>\n");
+    const std::string clean =
+        dir.Write("clean.xml", "<order>\n<item>\n<item-name>Pack</item-name>\n</item>\n</order>\n");
+    const std::string firstAgain = dir.Sub("sub/../first.xml");
+    using Names = std::vector<std::string>;
+
+    COrder order;
+    Names skipped;
+    ASSERT_TRUE(order.LoadOrderFile(repo, first, true, &skipped));
+    EXPECT_EQ(skipped, (Names{"Ghost", "Phantom"}));
+    EXPECT_EQ(order.DroppedFrom(first), (Names{"Ghost", "Phantom"}));
+    EXPECT_EQ(order.DroppedFrom(firstAgain), (Names{"Ghost", "Phantom"}));
+    EXPECT_EQ(order.DroppedFrom(second), Names{});
+    EXPECT_EQ(order.DroppedFrom(dir.Sub("new.xml")), Names{});
+
+    // Appending keeps what the order held: the same file twice drops its lines twice.
+    skipped.clear();
+    ASSERT_TRUE(order.LoadOrderFile(repo, second, false, &skipped));
+    ASSERT_TRUE(order.LoadOrderFile(repo, firstAgain, false, &skipped));
+    EXPECT_EQ(skipped, (Names{"Wraith", "Ghost", "Phantom"}));
+    EXPECT_EQ(order.DroppedFrom(first), (Names{"Ghost", "Phantom", "Ghost", "Phantom"}));
+    EXPECT_EQ(order.DroppedFrom(second), Names{"Wraith"});
+
+    // Saved elsewhere, the files keep their lines; saved over one, that one has lost them.
+    ASSERT_TRUE(order.SaveOrderFile(dir.Sub("elsewhere.xml")));
+    EXPECT_EQ(order.DroppedFrom(second), Names{"Wraith"});
+    ASSERT_TRUE(order.SaveOrderFile(firstAgain));
+    EXPECT_EQ(order.DroppedFrom(first), Names{});
+    EXPECT_EQ(order.DroppedFrom(second), Names{"Wraith"});
+    // A save that fails forgets nothing.
+    EXPECT_FALSE(order.SaveOrderFile(dir.Sub("sub/second.xml/x")));
+    EXPECT_EQ(order.DroppedFrom(second), Names{"Wraith"});
+
+    // A new order, by a replace-load or by "New Order", holds nothing of the files before.
+    ASSERT_TRUE(order.LoadOrderFile(repo, clean, true));
+    EXPECT_EQ(order.DroppedFrom(second), Names{});
+    ASSERT_TRUE(order.LoadOrderFile(repo, second, false));
+    order.ClearOrder();
+    EXPECT_EQ(order.DroppedFrom(second), Names{});
 }
 
 // The order knows whether it holds changes no file has: a closing window asks about them.

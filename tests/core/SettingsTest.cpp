@@ -32,21 +32,27 @@ TEST(Settings, DefaultsWhenTheStoreHasNoKey)
     EXPECT_FALSE(store.m_exists); // reading never creates the key
 }
 
-TEST(Settings, ValuesMatchByNameWithoutCaseAndOverlongValuesEndTheEnumeration)
+TEST(Settings, ValuesMatchByNameWithoutCaseAndOverlongValuesArePassedOver)
 {
     CMemorySettingsStore store;
     store.m_exists = true;
     store.m_values = {
-        {"currentprofile", "Apprentice.xml"}, {"SCALEDESCRIPTION", "25"}, {"OrderDir", "/orders"}, {"Unknown", "x"},
-        {"CostDir", std::string(512, 'c')},   {"ProfileDir", "/never"},
+        {"currentprofile", "Apprentice.xml"},
+        {"SCALEDESCRIPTION", "25"},
+        {"OrderDir", "/orders"},
+        {"Unknown", "x"},
+        {"CostDir", std::string(512, 'c')},
+        {std::string(512, 'n'), "x"},
+        {"ProfileDir", "/profiles"},
+        {"CostDir", std::string(511, 'd')},
     };
     CSettings s;
     ReadSettings(s, store, "/d");
     EXPECT_EQ(s.m_currentProfile, "Apprentice.xml");
     EXPECT_EQ(s.m_scaleDescription, 25);
     EXPECT_EQ(s.m_orderDir, "/orders");
-    EXPECT_EQ(s.m_costDir, JoinPath("/d", "Components"));
-    EXPECT_EQ(s.m_profileDir, JoinPath("/d", "Profiles"));
+    EXPECT_EQ(s.m_profileDir, "/profiles"); // read after the long values
+    EXPECT_EQ(s.m_costDir, std::string(511, 'd'));
 
     const std::pair<const char*, int> scales[] = {{"abc", 0}, {"-10", -10}, {" 7px", 7}};
     for (auto [text, value] : scales) {
@@ -54,6 +60,23 @@ TEST(Settings, ValuesMatchByNameWithoutCaseAndOverlongValuesEndTheEnumeration)
         ReadSettings(s, store, "/d");
         EXPECT_EQ(s.m_scaleDescription, value) << text;
     }
+}
+
+// The program itself may write a path longer than the settings hold (a price list deep in
+// folders): the next start still reads the profile written beside it.
+TEST(Settings, ALongValueWrittenBackCostsNoOtherValue)
+{
+    CMemorySettingsStore store;
+    CSettings s;
+    ReadSettings(s, store, "/d");
+    s.m_currentCostFile = "/deep" + std::string(600, 'x') + "/Costs.xml";
+    s.m_currentProfile = "Journeyman.xml";
+    ASSERT_TRUE(WriteSettings(s, store));
+
+    CSettings back;
+    ReadSettings(back, store, "/d");
+    EXPECT_EQ(back.m_currentProfile, "Journeyman.xml");
+    EXPECT_EQ(back.m_currentCostFile, "ComponentCosts_ICE.xml");
 }
 
 TEST(Settings, WriteCreatesTheKeyWithExactlyTwoValues)

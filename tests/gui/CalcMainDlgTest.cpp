@@ -12,6 +12,7 @@
 #include "data/Inventory.h"
 #include "data/Repository.h"
 #include "order/Order.h"
+#include "profile/Tryout.h"
 #include "profile/ui/PageProfile.h"
 #include "profile/ui/PageSkill.h"
 #include "profile/ui/PageTryout.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -103,6 +105,16 @@ struct Calc
     CScriptedPrompts prompts;
     std::unique_ptr<CCalcMainDlg> window;
 };
+
+// Under a window manager a window's frame is known once the manager has drawn it: until then
+// its frame reads as its inside, and its place may pass through others while the manager frames
+// it. Waits until `window` has the frame `framed` has (their title bars are alike); on a
+// platform without frames that is at once.
+void WaitForFrame(const QWidget& framed, const QWidget& window)
+{
+    const auto strut = [](const QWidget& w) { return w.geometry().topLeft() - w.frameGeometry().topLeft(); };
+    QTRY_COMPARE(strut(window), strut(framed));
+}
 
 } // namespace
 
@@ -334,21 +346,147 @@ private slots:
         QCOMPARE(calc.prompts.m_dialogs[5].m_save, true);
     }
 
-    void invalidOrderFileIsReportedAndKeepsTheOrder_data()
+    // A load that fails keeps the order, the list and the Tryout page's doll as they were; a
+    // file that cannot be read says why.
+    void failedLoadIsReportedAndKeepsTheOrderAndTheTryout_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("load") << "loadButton";
-        QTest::newRow("add order") << "addOrderButton";
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        const QString notAnOrder = kDataDir + QStringLiteral("/Orders/NotAnOrder.xml");
+        const QString missing = kDataDir + QStringLiteral("/Orders/Missing.xml");
+        const QString folder = kDataDir + QStringLiteral("/Orders");
+        for (const char* button : {"loadButton", "addOrderButton"}) {
+            const QString name = QString::fromLatin1(button);
+            QTest::addRow("%s, not an order", button) << name << notAnOrder << "File is not a valid Order File";
+            QTest::addRow("%s, missing", button)
+                << name << missing
+                << "Cannot read " + QDir::toNativeSeparators(missing) + ": No such file or directory";
+            QTest::addRow("%s, folder", button)
+                << name << folder << "Cannot read " + QDir::toNativeSeparators(folder) + ": Is a directory";
+        }
     }
-    void invalidOrderFileIsReportedAndKeepsTheOrder()
+    void failedLoadIsReportedAndKeepsTheOrderAndTheTryout()
     {
         QFETCH(QString, button);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
         Calc calc;
-        calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
-        calc.prompts.m_paths = QStringList{kDataDir + QStringLiteral("/Orders/NotAnOrder.xml")};
+        calc.Show();
+        // An amulet worn on the Tryout page's doll.
+        CFormula amulet = *calc.repo.FindFormulaAnyCraft("Iron Sword");
+        amulet.m_slotList = ",Neck,";
+        calc.order.AddOrderLine(COrderLine(amulet, 0, {}), 1);
+        auto* tryout = qobject_cast<CPageTryout*>(calc.window->Sheet()->widget(2));
+        calc.window->Sheet()->setCurrentWidget(tryout);
+        CTryoutSlotWidget* neck = tryout->Slot(FindTryoutSlot("Neck"));
+        QTest::mouseClick(neck, Qt::LeftButton);
+        QTreeView* candidates = tryout->CandidateList();
+        const QModelIndex worn = candidates->model()->index(1, 0);
+        candidates->scrollTo(worn);
+        QTest::mouseClick(candidates->viewport(), Qt::LeftButton, {}, candidates->visualRect(worn).center());
+        QCOMPARE(neck->ItemIcon(), 21);
+
+        calc.prompts.m_paths = QStringList{file};
         calc.Click(button.toLatin1().constData());
-        QCOMPARE(calc.prompts.m_messages, QStringList{QStringLiteral("File is not a valid Order File")});
+        QCOMPARE(calc.prompts.m_messages, QStringList{message});
         QCOMPARE(calc.Rows(), QStringList{QStringLiteral("Iron Sword 1")});
+        QCOMPARE(neck->ItemIcon(), 21);
+    }
+
+    // Lines naming formulas this data lacks are named after the load, and saving over their
+    // file asks first; another file, or a second save, does not ask.
+    void droppedLinesAreNamedAndSavingOverTheirFileAsks()
+    {
+        Calc calc;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.xml"));
+        const QByteArray old = "<order>\n<item>\n<item-name>Mithril Sword</item-name>\n</item>\n"
+                               "<item>\n<item-name>Iron Sword</item-name>\n</item>\n"
+                               "<item>\n<item-name>Ghost \xe9p\xe9"
+                               "e</item-name>\n</item>\n</order>\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        calc.prompts.m_paths = QStringList{path};
+        calc.Click("loadButton");
+        QCOMPARE(calc.Rows(), QStringList{QStringLiteral("Iron Sword 1")});
+        QCOMPARE(calc.prompts.m_messages,
+                 QStringList{QString::fromUtf8("Skipped order line: Mithril Sword (no such formula)\n"
+                                               "Skipped order line: Ghost \xc3\xa9p\xc3\xa9\x65 (no such formula)")});
+
+        // Cancel keeps the file as it was.
+        const QString question =
+            QStringLiteral("2 lines name formulas this data lacks and will not be saved: Save / Cancel");
+        calc.prompts.m_paths = QStringList{path};
+        calc.prompts.m_answers = {1};
+        calc.Click("saveButton");
+        QCOMPARE(calc.prompts.m_questions, QStringList{question});
+        QCOMPARE(ReadFile(path), old);
+
+        // Saved elsewhere: no question, and the old file still holds its lines.
+        const QString other = dir.filePath(QStringLiteral("other.xml"));
+        calc.prompts.m_paths = QStringList{other};
+        calc.Click("saveButton");
+        QCOMPARE(calc.prompts.m_questions.size(), 1);
+        QVERIFY(QFile::exists(other));
+
+        // "Save" writes the order without them; after that, nothing is left to lose.
+        calc.prompts.m_paths = QStringList{path, path};
+        calc.prompts.m_answers = {0};
+        calc.Click("saveButton");
+        QCOMPARE(calc.prompts.m_questions, (QStringList{question, question}));
+        QCOMPARE(ReadFile(path), ReadFile(other));
+        calc.Click("saveButton");
+        QCOMPARE(calc.prompts.m_questions.size(), 2);
+        QCOMPARE(calc.prompts.m_messages.size(), 1);
+    }
+
+    // Saving on closing goes back to the order's file: that save asks about the dropped lines
+    // too, and declining it keeps the window open and the file as it was.
+    void savingOnClosingAsksBeforeLosingDroppedLines()
+    {
+        Calc calc;
+        calc.Show();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.xml"));
+        const QByteArray old = "<order>\n<item>\n<item-name>Mithril Sword</item-name>\n</item>\n"
+                               "<item>\n<item-name>Iron Sword</item-name>\n</item>\n</order>\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        calc.prompts.m_paths = QStringList{path};
+        calc.Click("loadButton");
+        calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 1);
+
+        calc.prompts.m_unsavedAnswers << IUserPrompts::EUnsavedAnswer::Save;
+        calc.prompts.m_answers = {1};
+        QVERIFY(!calc.window->close());
+        QVERIFY(calc.window->isVisible());
+        QCOMPARE(calc.prompts.m_questions.size(), 2);
+        QCOMPARE(calc.prompts.m_questions[1],
+                 QStringLiteral("1 line names a formula this data lacks and will not be saved: Save / Cancel"));
+        QCOMPARE(ReadFile(path), old);
+    }
+
+    void droppedLinesMessageAndQuestionCountThem()
+    {
+        std::vector<std::string> names;
+        for (int i = 1; i <= 23; ++i)
+            names.push_back("Line " + std::to_string(i));
+        const QStringList lines = CCalcMainDlg::SkippedLinesMessage(names).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 21);
+        QCOMPARE(lines.front(), QStringLiteral("Skipped order line: Line 1 (no such formula)"));
+        QCOMPARE(lines[19], QStringLiteral("Skipped order line: Line 20 (no such formula)"));
+        QCOMPARE(lines.back(), QStringLiteral("and 3 more"));
+        QCOMPARE(CCalcMainDlg::DroppedLinesQuestion(1),
+                 QStringLiteral("1 line names a formula this data lacks and will not be saved"));
+        QCOMPARE(CCalcMainDlg::DroppedLinesQuestion(23),
+                 QStringLiteral("23 lines name formulas this data lacks and will not be saved"));
     }
 
     void failedSaveIsReportedAndLosesNothing()
@@ -382,7 +520,9 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("2.1"));
         QCOMPARE(w.size(), QSize(300, 580));
         QCOMPARE(sheet->size(), QSize(762, 580));
-        QCOMPARE(sheet->frameGeometry().topLeft(), w.frameGeometry().topLeft() + QPoint(300, 0));
+        // Beside the window, tops level, from the first undocking on.
+        WaitForFrame(w, *sheet);
+        QTRY_COMPARE(sheet->frameGeometry().topLeft(), w.frameGeometry().topLeft() + QPoint(300, 0));
 
         calc.Trigger("actionDock");
         QVERIFY(w.IsDocked());
@@ -391,6 +531,11 @@ private slots:
         QCOMPARE(sheet->geometry(), QRect(300, 0, 762, 580));
         QCOMPARE(w.windowTitle(), QStringLiteral("Veldras Crafting Calculator (2.1)"));
         QCOMPARE(w.size(), QSize(1062, 600));
+
+        calc.Trigger("actionDock");
+        QVERIFY(!w.IsDocked());
+        WaitForFrame(w, *sheet);
+        QTRY_COMPARE(sheet->frameGeometry().topLeft(), w.frameGeometry().topLeft() + QPoint(300, 0));
     }
 
     // Closing the undocked sheet the way the window manager does docks it again.
@@ -486,35 +631,6 @@ private slots:
             ? Values{{"CurrentCostFile", calc.repo.m_settings.m_currentCostFile}, {"CurrentProfile", "Smith.xml"}}
             : Values{};
         QCOMPARE(calc.store.m_values, expected);
-    }
-
-    // A profile and price list named for one run (on the command line) are not stored at
-    // close, unless the user chose another in the window.
-    void valuesForOneRunAreNotWrittenBack_data()
-    {
-        QTest::addColumn<bool>("chosenInWindow");
-        QTest::newRow("left as they were") << false;
-        QTest::newRow("chosen in the window") << true;
-    }
-    void valuesForOneRunAreNotWrittenBack()
-    {
-        QFETCH(bool, chosenInWindow);
-        Calc calc;
-        calc.window.reset();
-        const CSettings stored = calc.repo.m_settings;
-        calc.repo.m_settings.m_currentProfile = "RunOnly.xml";
-        calc.repo.m_settings.m_currentCostFile = "RunOnlyCosts.xml";
-        calc.window = std::make_unique<CCalcMainDlg>(calc.repo, calc.store, calc.order, calc.prompts);
-        calc.window->KeepStoredSettings(stored);
-        calc.Show();
-        if (chosenInWindow)
-            calc.repo.m_settings.m_currentProfile = "Chosen.xml";
-        calc.window->close();
-
-        using Values = std::vector<std::pair<std::string, std::string>>;
-        QCOMPARE(calc.store.m_values,
-                 (Values{{"CurrentCostFile", stored.m_currentCostFile},
-                         {"CurrentProfile", chosenInWindow ? "Chosen.xml" : stored.m_currentProfile}}));
     }
 
     // Escape in a control that holds it (an open drop-down list, an in-place editor, a menu)

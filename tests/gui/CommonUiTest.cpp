@@ -1,10 +1,16 @@
 #include "common/ui/CutTextTips.h"
 #include "common/ui/ImageList.h"
 #include "common/ui/TextCodec.h"
+#include "common/ui/UserPrompts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QMessageBox>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -29,12 +35,16 @@ private slots:
         QTest::newRow("overlong utf-8") << QByteArray("\xC0\xAF") << QStringLiteral("\u00C0\u00AF");
         QTest::newRow("utf-16 surrogate in utf-8")
             << QByteArray("\xED\xA0\x80") << QStringLiteral("\u00ED\u00A0\u20AC");
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\u00F4\u0090\u20AC\u20AC");
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x97\xA1") << QString::fromUtf8("\xF0\x9F\x97\xA1");
     }
     void decodesUtf8ElseWindows1252()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(DecodeDataText(bytes.toStdString()), text);
+        // The exports write what the windows show.
+        QCOMPARE(QString::fromStdString(DataTextToUtf8(bytes.toStdString())), text);
     }
 
     void encodesChangedTextsAsUtf8AndKeepsUnchangedBytes_data()
@@ -153,6 +163,58 @@ private slots:
                     drawn = qAlpha(image.pixel(x, y)) != 0;
             QVERIFY2(drawn, qPrintable(QStringLiteral("image %1 is blank").arg(index)));
         }
+    }
+
+    // The program's message boxes and questions: wide enough for the title bar to show the whole
+    // title beside its icon and buttons, texts shown as they are, and the answer of each button
+    // (the last one also for Escape).
+    void promptsShowTheirWholeTitleAndTheirTextAsItIs()
+    {
+        CUserPrompts prompts;
+        const QString title = QStringLiteral("Veldras Crafting Calculator");
+        struct Seen
+        {
+            int width = 0;
+            int needed = 0;
+            QString title;
+            QString text;
+            Qt::TextFormat format = Qt::AutoText;
+        };
+        // Reads the box once it is up, then presses the button captioned `press` (empty: Escape).
+        auto watch = [this](Seen& seen, const QString& press) {
+            QTimer::singleShot(0, this, [&seen, press] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                seen = {box->width(), TitleWidth(*box), box->windowTitle(), box->text(), box->textFormat()};
+                if (press.isEmpty())
+                    QTest::keyClick(box, Qt::Key_Escape);
+                for (QAbstractButton* b : box->buttons())
+                    if (!press.isEmpty() && b->text().remove(QLatin1Char('&')) == press)
+                        b->click();
+            });
+        };
+
+        Seen seen;
+        watch(seen, QStringLiteral("OK"));
+        prompts.ShowMessage(nullptr, QStringLiteral("File is not a valid Order File"));
+        QCOMPARE(seen.title, title);
+        QVERIFY2(seen.width >= seen.needed, qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(seen.needed)));
+
+        watch(seen, QStringLiteral("OK"));
+        prompts.ShowMessage(nullptr, QStringLiteral("Cannot read /tmp/<b>x</b>.xml: Permission denied"));
+        QCOMPARE(seen.format, Qt::PlainText);
+        QCOMPARE(seen.text, QStringLiteral("Cannot read /tmp/<b>x</b>.xml: Permission denied"));
+
+        const QStringList buttons{QStringLiteral("Save"), QStringLiteral("Cancel")};
+        for (const QString& press : buttons) {
+            seen = {};
+            watch(seen, press);
+            QCOMPARE(prompts.Ask(nullptr, QStringLiteral("2 lines name formulas"), buttons), buttons.indexOf(press));
+            QVERIFY(seen.width >= seen.needed);
+        }
+        watch(seen, QString());
+        QCOMPARE(prompts.Ask(nullptr, QStringLiteral("2 lines name formulas"), buttons), 1);
     }
 };
 

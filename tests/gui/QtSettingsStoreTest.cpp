@@ -1,5 +1,7 @@
 #include "app/ui/QtSettingsStore.h"
+#include "data/Repository.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,32 +104,77 @@ private slots:
         QCOMPARE(QString::fromStdString(settings.m_currentCostFile), text);
     }
 
-    void programTextsReadBackUnchanged_data()
+    // Every value the program writes reads back byte for byte: texts, and bytes that are no
+    // UTF-8 (a profile name from a Windows-1252 file).
+    void programValuesReadBackUnchanged_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("comma") << "/data/a, b/M.xml";
-        QTest::newRow("quotes") << "/data/\"best\" prices.xml";
-        QTest::newRow("leading @") << "@Profile.xml";
-        QTest::newRow("looks like a variant") << "@ByteArray(M.xml)";
-        QTest::newRow("semicolon") << "a;b.xml";
-        QTest::newRow("non-ASCII") << QString::fromUtf8("Caf\xc3\xa9 \\ prices.xml");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("text"); // stored as a text a user can read and edit
+        QTest::newRow("comma") << QByteArray("/data/a, b/M.xml") << true;
+        QTest::newRow("quotes") << QByteArray("/data/\"best\" prices.xml") << true;
+        QTest::newRow("leading @") << QByteArray("@Profile.xml") << true;
+        QTest::newRow("looks like a variant") << QByteArray("@ByteArray(M.xml)") << true;
+        QTest::newRow("semicolon") << QByteArray("a;b.xml") << true;
+        QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9 \\ prices.xml") << true;
+        QTest::newRow("Windows-1252") << QByteArray("Caf\xe9 \x80 \x9f\xff.xml") << false;
+        QTest::newRow("broken UTF-8") << QByteArray("a\xc3(\xe2\x82 \xed\xa0\x80 \xc0\xaf \xf8") << false;
+        QByteArray every;
+        for (int b = 1; b < 256; ++b)
+            every += static_cast<char>(b);
+        QTest::newRow("every byte") << every << false;
+        // Qt drops a leading byte-order mark from a text: such a value is kept as bytes.
+        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfName.xml") << false;
     }
 
-    void programTextsReadBackUnchanged()
+    void programValuesReadBackUnchanged()
     {
-        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, text);
         QFile::remove(m_home.filePath("VMZ.conf"));
         CSettings settings;
         {
             CQtSettingsStore store;
             ReadSettings(settings, store, "/data/Config");
-            settings.m_currentCostFile = text.toStdString();
+            settings.m_currentProfile = bytes.toStdString();
             QVERIFY(WriteSettings(settings, store));
         }
         CQtSettingsStore store;
         CSettings back;
         ReadSettings(back, store, "/data/Config");
-        QCOMPARE(QString::fromStdString(back.m_currentCostFile), text);
+        QCOMPARE(QByteArray::fromStdString(back.m_currentProfile), bytes);
+        if (text) {
+            QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "VMZ");
+            QCOMPARE(raw.value("CurrentProfile").typeId(), int(QMetaType::QString));
+        }
+    }
+
+    // A profile whose name holds Windows-1252 bytes, chosen in one run, is the current profile
+    // of the next.
+    void profileNamedInWindows1252IsFoundAtTheNextStart()
+    {
+        QFile::remove(m_home.filePath("VMZ.conf"));
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        const QByteArray name = "Schmied M\xfcller";
+        for (const QByteArray& profile : {QByteArray("Apprentice"), name}) {
+            QDir().mkpath(data.filePath("Profiles"));
+            QFile file(data.filePath("Profiles/" + QString::fromLatin1(profile.toHex()) + ".xml"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<profilelist>\n<profilelist-name>" + profile + "</profilelist-name>\n</profilelist>\n");
+        }
+        {
+            CQtSettingsStore store;
+            CRepository repo;
+            LoadRepository(repo, store, data.path().toStdString());
+            QVERIFY(repo.m_profiles.Find(name.toStdString()));
+            repo.m_settings.m_currentProfile = name.toStdString();
+            QVERIFY(WriteSettings(repo.m_settings, store));
+        }
+        CQtSettingsStore store;
+        CRepository repo;
+        LoadRepository(repo, store, data.path().toStdString());
+        QCOMPARE(QByteArray::fromStdString(repo.CurrentProfileName()), name);
+        QVERIFY(repo.m_profiles.Find(repo.CurrentProfileName()));
     }
 
     // A settings file that is a FIFO, or far larger than any the program writes, is not read:

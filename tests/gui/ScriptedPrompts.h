@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // Answers the windows' questions from a script: file dialogs return the queued paths (empty
-// when the queue is empty, as a cancelled dialog does), message boxes are recorded, and the
-// question about unsaved changes is recorded and answered from its own queue.
+// when the queue is empty, as a cancelled dialog does), message boxes are recorded, and questions
+// are recorded and answered, each kind from its own queue.
 class CScriptedPrompts : public IUserPrompts
 {
 public:
