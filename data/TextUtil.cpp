@@ -687,8 +687,9 @@ bool AtomicWriteFile(const std::string& path, std::string_view content, std::str
             break;
     }
     if (created == INVALID_HANDLE_VALUE) {
-        if (exists && code == ERROR_ACCESS_DENIED && error)
-            *error = SystemMessage(code) + ": " + kNoNewFileReason;
+        // The folder takes no new file: the old file is not written over in place.
+        if (exists && code == ERROR_ACCESS_DENIED)
+            SetError(error, SystemMessage(code) + ": " + kNoNewFileReason);
         else
             SetSystemError(error, code);
         return false;

@@ -5,6 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "data/Platform.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 #include <random>
 
 namespace {
@@ -247,7 +256,11 @@ TEST(OrderTest, FileWithoutOrderElementFailsAndKeepsTheOrder)
         EXPECT_FALSE(order.LoadOrderFile(repo, foreign, replace, nullptr, &reason));
         EXPECT_EQ(reason, "");
         EXPECT_FALSE(order.LoadOrderFile(repo, dir.Sub("absent.xml"), replace, nullptr, &reason));
+#ifdef _WIN32
+        EXPECT_EQ(reason, SystemMessage(ERROR_FILE_NOT_FOUND));
+#else
         EXPECT_EQ(reason, "No such file or directory");
+#endif
         EXPECT_FALSE(order.LoadOrderFile(repo, dir.Path(), replace, nullptr, &reason));
         EXPECT_EQ(reason, "Is a directory");
         EXPECT_EQ(View(order), (std::vector<LineView>{{"Sword", 2, {}}})) << "replace " << replace;
