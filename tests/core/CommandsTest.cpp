@@ -231,7 +231,7 @@ TEST(CommandsTest, FailedStandardOutputExitsWithOne)
 {
     const CRun broken = RunProgram(VELDRAS_CALC, {"--data-dir", kData, "report", "--order", kOrder}, true);
     EXPECT_EQ(broken.status, 1);
-    EXPECT_EQ(broken.err, WithLineEnds("Cannot write standard output\n"));
+    EXPECT_EQ(broken.err, WithLineEnds("veldras-calc: Cannot write standard output\n"));
 #ifndef _WIN32
     CTempDir dir;
     const std::string errPath = dir.Sub("stderr");
@@ -321,7 +321,7 @@ TEST(CommandsTest, EveryCommandKeepsTheTerminalSafe)
             EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << i;
         }
     }
-    EXPECT_EQ(runs[3].err, WithLineEnds("Skipped order line: Gh?]0;owned??ost (no such formula)\n"));
+    EXPECT_EQ(runs[3].err, WithLineEnds("veldras-calc: Skipped order line: Gh?]0;owned??ost (no such formula)\n"));
 }
 
 // A table column is at most 60 characters wide: a long name is cut with "..." and pads no other
@@ -370,7 +370,7 @@ TEST(CommandsTest, FileSizeLimitFailsTheSaveWithAMessage)
     const int raw = std::system(("sh -c " + Quote(command)).c_str());
     EXPECT_TRUE(WIFEXITED(raw)) << raw;
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    EXPECT_EQ(ReadFile(dir.Sub("stderr")), "Cannot write " + output + ": File too large\n");
+    EXPECT_EQ(ReadFile(dir.Sub("stderr")), "veldras-calc: Cannot write " + output + ": File too large\n");
     EXPECT_TRUE(fs::is_empty(dir.Sub("out")));
 #endif
 }

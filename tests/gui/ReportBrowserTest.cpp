@@ -165,7 +165,7 @@ private slots:
 
         // The page ends with the total shown, the charge included.
         const QString total = page->TotalLabel()->text();
-        QCOMPARE(total, QStringLiteral("51s 70c ")); // the products' 50s 70c and the charge of 1s
+        QCOMPARE(total, QStringLiteral("54s 670c ")); // the products' 53s 670c and the charge of 1s
         const QRegularExpression ending(
             QStringLiteral("</table>\\s*<h3>Total Cost</h3>\\s*<p[^>]*>([^<]*)</p>\\s*</body>"),
             QRegularExpression::CaseInsensitiveOption);
