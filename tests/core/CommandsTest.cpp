@@ -369,7 +369,7 @@ TEST(CommandsTest, FileSizeLimitFailsTheSaveWithAMessage)
     const int raw = std::system(("sh -c " + Quote(command)).c_str());
     EXPECT_TRUE(WIFEXITED(raw)) << raw;
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    EXPECT_EQ(ReadFile(dir.Sub("stderr")), "Cannot write " + output + ": File too large\n");
+    EXPECT_EQ(ReadFile(dir.Sub("stderr")), "veldras-calc: Cannot write " + output + ": File too large\n");
     EXPECT_TRUE(fs::is_empty(dir.Sub("out")));
 #endif
 }
