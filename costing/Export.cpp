@@ -1,5 +1,6 @@
 #include "Export.h"
 
+#include "data/DataText.h"
 #include "data/TextUtil.h"
 
 #include <initializer_list>
@@ -13,9 +14,41 @@ void Line(std::string& out, std::string_view text)
     out += kLineEnd;
 }
 
-// A spreadsheet runs a cell that begins with "=", "+" or "@" as a formula; a leading "'"
-// keeps it text. The layout's own "-" cells (unpriced costs) stay as they are.
+// A spreadsheet runs a cell that begins with "=", "+", "@" or "-" as a formula, and one that
+// begins with a tab or a carriage return may be trimmed into one; a leading "'" keeps it text.
+// A plain number ("-5", "-0.25") is a number either way, and the layout's own lone "-" cells
+// (unpriced costs) stay as they are.
+bool IsPlainNumber(std::string_view s)
+{
+    if (!s.empty() && s[0] == '-')
+        s.remove_prefix(1);
+    const size_t point = s.find('.');
+    const std::string_view whole = s.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+    const auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
+    return !whole.empty() && digits(whole) && digits(fraction) &&
+        (point == std::string_view::npos || !fraction.empty());
+}
 
+bool RunsAsFormula(std::string_view cell)
+{
+    if (cell.empty())
+        return false;
+    switch (cell[0]) {
+    case '=':
+    case '+':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '-':
+        return cell != "-" && !IsPlainNumber(cell);
+    default:
+        return false;
+    }
+}
+
+// Cells are decoded as the windows show them and written as UTF-8.
 void CsvRow(std::string& out, std::initializer_list<std::string_view> fields)
 {
     bool first = true;
@@ -23,12 +56,17 @@ void CsvRow(std::string& out, std::initializer_list<std::string_view> fields)
         if (!first)
             out += ", ";
         first = false;
-        if (!f.empty() && (f[0] == '=' || f[0] == '+' || f[0] == '@'))
-            out += CsvField("'" + std::string(f));
-        else
-            out += CsvField(f);
+        std::string decoded;
+        const std::string_view text = IsValidUtf8(f) ? f : (decoded = DataTextToUtf8(f));
+        out += RunsAsFormula(text) ? CsvField("'" + std::string(text)) : CsvField(text);
     }
     out += kLineEnd;
+}
+
+// A cell's text for the page: decoded as the windows show it, as UTF-8, with markup escaped.
+std::string HtmlCell(std::string_view cell)
+{
+    return IsValidUtf8(cell) ? HtmlEscape(cell) : HtmlEscape(DataTextToUtf8(cell));
 }
 
 void HtmlRow(std::string& out, bool odd, std::initializer_list<std::string_view> escapedCells)
@@ -96,7 +134,8 @@ std::string HtmlEscape(std::string_view text)
 
 std::string FormatCsv(const CReportModel& report)
 {
-    std::string out;
+    // The byte-order mark tells spreadsheet programs that the file is UTF-8.
+    std::string out = "\xEF\xBB\xBF";
     Line(out, "Item, Base Cost, Total Cost");
     Line(out, "");
     for (const CReportRow& row : report.m_products.m_rows)
@@ -112,13 +151,18 @@ std::string FormatCsv(const CReportModel& report)
         }
         Line(out, "");
         CsvRow(out, {"Still To Buy", report.m_stillToBuy});
-        return out;
+    } else {
+        Line(out, "Resource, Quantity, Efficiency, Unit Cost, Total Cost");
+        Line(out, "");
+        for (const CReportRow& row : report.m_resources.m_rows) {
+            const auto& c = row.m_cells;
+            CsvRow(out, {c[0], c[1], c[2], c[3], c[4]});
+        }
     }
-    Line(out, "Resource, Quantity, Efficiency, Unit Cost, Total Cost");
-    Line(out, "");
-    for (const CReportRow& row : report.m_resources.m_rows) {
-        const auto& c = row.m_cells;
-        CsvRow(out, {c[0], c[1], c[2], c[3], c[4]});
+    // With the crafting charge the total shown is more than the products' total: it ends the file.
+    if (report.m_chargeAdded) {
+        Line(out, "");
+        CsvRow(out, {"Total Cost", report.m_totalShown});
     }
     return out;
 }
@@ -131,7 +175,8 @@ bool ExportCsv(const std::string& path, const CReportModel& report, std::string*
 std::string FormatHtml(const CReportModel& report)
 {
     std::string out;
-    Line(out, "<head> <title>Craft Order HTML Export</title></head>");
+    Line(out, "<!DOCTYPE html>");
+    Line(out, "<head> <meta charset=\"utf-8\"> <title>Craft Order HTML Export</title></head>");
     Line(out, "<body>");
     Line(out, "<style type=\"text/css\">");
     Line(out,
@@ -189,11 +234,11 @@ std::string FormatHtml(const CReportModel& report)
         const auto& c = row.m_cells;
         if (!c[1].empty()) {
             writePending();
-            pending = Pending{HtmlEscape(c[0]), HtmlEscape(c[1]), HtmlEscape(c[3]), HtmlEscape(c[4]), ""};
+            pending = Pending{HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(c[3]), HtmlCell(c[4]), ""};
         } else {
             if (!pending.techniques.empty())
                 pending.techniques += "<br>";
-            pending.techniques += HtmlEscape(TrimLeft(c[0]));
+            pending.techniques += HtmlCell(TrimLeft(c[0]));
         }
     }
     writePending();
@@ -218,17 +263,21 @@ std::string FormatHtml(const CReportModel& report)
         const auto& c = row.m_cells;
         if (report.m_usesInventory)
             HtmlRow(out, odd,
-                    {HtmlEscape(c[0]), HtmlEscape(c[1]), HtmlEscape(row.m_owned), HtmlEscape(row.m_toGet),
-                     HtmlEscape(c[2]), HtmlEscape(c[3]), HtmlEscape(c[4])});
+                    {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(row.m_owned), HtmlCell(row.m_toGet), HtmlCell(c[2]),
+                     HtmlCell(c[3]), HtmlCell(c[4])});
         else
-            HtmlRow(out, odd,
-                    {HtmlEscape(c[0]), HtmlEscape(c[1]), HtmlEscape(c[2]), HtmlEscape(c[3]), HtmlEscape(c[4])});
+            HtmlRow(out, odd, {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(c[2]), HtmlCell(c[3]), HtmlCell(c[4])});
         odd = !odd;
     }
     Line(out, "</tbody></table width=\"100%\">");
     Line(out, "</table>");
     if (report.m_usesInventory)
-        Line(out, "<H3>Still To Buy: " + HtmlEscape(report.m_stillToBuy) + "</H3>");
+        Line(out, "<H3>Still To Buy: " + HtmlCell(report.m_stillToBuy) + "</H3>");
+    // With the crafting charge the total shown is more than the products' total: it ends the page.
+    if (report.m_chargeAdded) {
+        Line(out, "<H3>Total Cost</H3>");
+        Line(out, "<p class=\"left\">" + HtmlCell(report.m_totalShown) + "</p>");
+    }
     Line(out, "</body>");
     return out;
 }

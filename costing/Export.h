@@ -9,6 +9,9 @@
 // The report written as it stands: a CSV file, or an HTML page for the browser. Each writer
 // builds the whole text first and then replaces the file atomically; false when the file could
 // not be written (an earlier file is then left as it was), with the reason in `error`.
+// Cells are decoded as the windows show them (data/DataText.h) and written as UTF-8: the CSV
+// file starts with a byte-order mark, the page declares its charset. When the total shown holds
+// the crafting charge, both end with it.
 
 std::string FormatCsv(const CReportModel& report);
 bool ExportCsv(const std::string& path, const CReportModel& report, std::string* error = nullptr);

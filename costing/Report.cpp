@@ -435,6 +435,7 @@ CReportModel CReportBuilder::Finish()
         CMoney shown = CMoney::FromText(total);
         shown.Add(CMoney::FromCopperValue(m_impl->m_costByTier[0]));
         model.m_totalShown = shown.Format();
+        model.m_chargeAdded = true;
     } else {
         model.m_totalShown = total;
     }

@@ -101,6 +101,9 @@ struct CReportModel
     // The text under "Total Cost": the products total, plus the crafting charge when the
     // charge flag is set.
     std::string m_totalShown;
+    // True when m_totalShown holds the crafting charge, so that it differs from the products'
+    // total row and the exports write it at their end.
+    bool m_chargeAdded = false;
     // Whether the resources carry owned quantities, and then the resources' total after the
     // owned materials came off ("Still To Buy").
     bool m_usesInventory = false;

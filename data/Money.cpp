@@ -72,6 +72,23 @@ void CMoney::ApplyPercent(int32_t p)
     FromCopper(SaturatingAdd(SaturatingMul(v / 100, p), (v % 100) * p / 100));
 }
 
+CMoney CMoney::FromEditors(int64_t gold, int32_t silver, int32_t copper, const CMoney& shown)
+{
+    CMoney money;
+    if (gold == shown.EditorGold()) {
+        money.m_m = shown.m_m;
+        money.m_gold = shown.m_gold;
+    } else {
+        constexpr int64_t kMinEditorGold = int64_t(INT32_MIN) * 100 - 99;
+        gold = std::clamp(gold, kMinEditorGold, kMaxEditorGold);
+        money.m_m = static_cast<int32_t>(gold / 100);
+        money.m_gold = static_cast<int32_t>(gold % 100);
+    }
+    money.m_silver = silver;
+    money.m_copper = copper;
+    return money;
+}
+
 std::string CMoney::Format() const
 {
     std::string out;

@@ -36,6 +36,16 @@ public:
     // Digits accumulate; "c", "s", "g" and "m" assign them to a field; other bytes are skipped.
     void Parse(std::string_view text);
 
+    // The price editors show an amount as three numbers, gold counting each "m" as 100 gold, so
+    // that no part of it is hidden however unnormalised its fields are.
+    static constexpr int64_t kMaxEditorGold = int64_t(INT32_MAX) * 100 + 99;
+    int64_t EditorGold() const { return int64_t(m_m) * 100 + m_gold; }
+    // The amount of editors showing `gold`, `silver` and `copper`, the fields kept as typed
+    // (1500 copper stays 1500c): gold splits into m and gold (250 gold is 2m 50g), except that
+    // gold still equal to what `shown` shows keeps the m and gold fields of `shown`, so that
+    // applying the editors untouched leaves an amount exactly as it was.
+    static CMoney FromEditors(int64_t gold, int32_t silver, int32_t copper, const CMoney& shown);
+
     bool IsZero() const { return ToCopper() == 0; }
     bool operator==(const CMoney&) const = default;
 };

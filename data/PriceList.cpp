@@ -11,6 +11,21 @@ int ComponentTypeIndex(std::string_view type)
     return -1;
 }
 
+int ListedTypeIndex(std::string_view type)
+{
+    const int index = ComponentTypeIndex(type);
+    return index >= 0 ? index : static_cast<int>(kComponentTypes.size()) - 1;
+}
+
+std::vector<size_t> ListedEntries(const std::vector<CComponentPrice>& entries, const std::array<bool, 10>& boxes)
+{
+    std::vector<size_t> listed;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (boxes[static_cast<size_t>(ListedTypeIndex(entries[i].m_type))])
+            listed.push_back(i);
+    return listed;
+}
+
 void CPriceList::Clear()
 {
     m_entries.clear();
@@ -83,6 +98,20 @@ void CPriceList::SetComponentPrice(std::string_view name, const CMoney& cost)
     auto it = m_firstByName.find(name);
     if (it != m_firstByName.end())
         m_entries[it->second].m_cost = cost;
+}
+
+void CPriceList::SetPriceAt(size_t index, const CMoney& cost)
+{
+    if (index < m_entries.size())
+        m_entries[index].m_cost = cost;
+}
+
+bool CPriceList::IsFirstOfName(size_t index) const
+{
+    if (index >= m_entries.size())
+        return false;
+    auto it = m_firstByName.find(m_entries[index].m_name);
+    return it != m_firstByName.end() && it->second == index;
 }
 
 std::string FormatPriceList(const std::vector<CComponentPrice>& entries)

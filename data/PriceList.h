@@ -23,6 +23,9 @@ inline constexpr std::array<std::string_view, 10> kComponentTypes = {
 
 // Index of a type in kComponentTypes, or -1 for a text that is none of the ten.
 int ComponentTypeIndex(std::string_view type);
+// The type box an entry is listed under on the Cost File page: its own type's, and "Other"'s
+// for a type that is none of the ten, so that every entry can be seen and saved.
+int ListedTypeIndex(std::string_view type);
 
 // A price list: entries in file order. Names need not be unique; lookups take the first
 // entry of a name, through an index kept beside the entries.
@@ -46,6 +49,11 @@ public:
     const CComponentPrice* Find(std::string_view name) const;
     // Sets the cost of the first entry of that name; nothing when there is none.
     void SetComponentPrice(std::string_view name, const CMoney& cost);
+    // Sets the cost of the entry at `index`; nothing when there is none.
+    void SetPriceAt(size_t index, const CMoney& cost);
+    // True when the entry at `index` is the first of its name: the one that lookups find and
+    // the report prices. A later entry of a name is never used.
+    bool IsFirstOfName(size_t index) const;
 
     // True when the entries differ from those last loaded or marked saved.
     bool Modified() const { return m_entries != m_saved; }
@@ -62,6 +70,10 @@ private:
     std::vector<CComponentPrice> m_saved; // the entries as last loaded or saved
     std::unordered_map<std::string, size_t, Hash, std::equal_to<>> m_firstByName;
 };
+
+// Indexes of the entries listed under the checked type boxes (`boxes`, one per entry of
+// kComponentTypes), in list order.
+std::vector<size_t> ListedEntries(const std::vector<CComponentPrice>& entries, const std::array<bool, 10>& boxes);
 
 // Writes `entries` as a price list file, atomically. False when the file could not be written.
 bool SavePriceList(const std::string& path, const std::vector<CComponentPrice>& entries, std::string* error = nullptr);

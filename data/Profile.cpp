@@ -11,6 +11,25 @@ namespace {
 constexpr const char* kCostingTags[7] = {"costing-charge", "costing-tier1", "costing-tier2", "costing-tier3",
                                          "costing-tier4",  "costing-tier5", "costing-tier6"};
 
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The offset of the first ".xml" in any case at or after `from`, or npos.
+size_t FindXml(std::string_view name, size_t from)
+{
+    constexpr std::string_view kXml = ".xml";
+    for (size_t i = from; i + kXml.size() <= name.size(); ++i) {
+        size_t k = 0;
+        while (k < kXml.size() && AsciiLower(name[i + k]) == kXml[k])
+            ++k;
+        if (k == kXml.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 const CProfile* CProfileList::Find(std::string_view name) const
@@ -44,6 +63,18 @@ void CProfileList::AddProfile(const CProfile& profile)
 {
     m_levels = {};
     m_profiles.push_back(profile);
+}
+
+bool CProfileList::StoreOrAddProfile(const CProfile& profile)
+{
+    m_levels = {};
+    for (auto& p : m_profiles)
+        if (p.m_name == profile.m_name) {
+            p = profile;
+            return false;
+        }
+    m_profiles.push_back(profile);
+    return true;
 }
 
 void CProfileList::MarkSaved()
@@ -175,6 +206,19 @@ std::string FormatProfile(const CProfile& profile)
     }
     w.CloseTag("profilelist");
     return w.Text();
+}
+
+bool IsProfileFileName(std::string_view name)
+{
+    return FindXml(name, 0) != std::string_view::npos;
+}
+
+std::string WithXmlExtension(std::string_view path)
+{
+    std::string out(path);
+    if (path.size() < 4 || FindXml(path, path.size() - 4) == std::string_view::npos)
+        out += ".xml";
+    return out;
 }
 
 bool WriteProfileFile(const std::string& path, const CProfile& profile, std::string* error)

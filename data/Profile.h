@@ -58,6 +58,9 @@ public:
     const CProfile* Find(std::string_view name) const;
     void StoreProfile(std::string_view name, const CProfile& profile);
     void AddProfile(const CProfile& profile);
+    // Puts a profile just saved under its name into the list: it replaces the first profile of
+    // that name, or is appended when there is none. True when it was appended.
+    bool StoreOrAddProfile(const CProfile& profile);
     // In the first profile of that name having the skill, sets the first such skill's level.
     void SetSkillLevel(std::string_view profileName, std::string_view skill, int32_t level);
 
@@ -97,5 +100,11 @@ class CTagDocument;
 bool ReadProfileFile(const std::string& path, CProfile& profile);
 bool ReadProfileDocument(const CTagDocument& document, CProfile& profile);
 std::string FormatProfile(const CProfile& profile);
+// True for the names of the files the data loading reads as profiles: names holding ".xml" in
+// any case ("Guild.XML" too), so that every profile "Save As..." writes loads again.
+bool IsProfileFileName(std::string_view name);
+// The path a profile is saved to: `path` itself when it ends in ".xml" in any case, otherwise
+// `path` with ".xml" added.
+std::string WithXmlExtension(std::string_view path);
 // Writes the profile atomically; false when the file could not be written.
 bool WriteProfileFile(const std::string& path, const CProfile& profile, std::string* error = nullptr);

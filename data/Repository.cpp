@@ -324,7 +324,7 @@ void ScanProfileDirectory(CRepository& repo, const std::string& dir)
 {
     CWalkSeen seen;
     for (const CDirEntry& e : ListDirectory(dir)) {
-        if (!HasXmlInName(e.m_name) || !FirstReading(e.m_path, seen))
+        if (!IsProfileFileName(e.m_name) || !FirstReading(e.m_path, seen))
             continue;
         CProfile profile;
         if (ReadProfileFile(e.m_path, profile))

@@ -58,6 +58,9 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
         return cell.m_hasFore ? QVariant(QColor::fromRgb(cell.m_fore)) : QVariant();
     case Qt::FontRole:
         return cell.m_bold ? QVariant(m_boldFont) : QVariant();
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        return cell.m_toolTip.isEmpty() ? QVariant() : QVariant(cell.m_toolTip);
     case Qt::TextAlignmentRole: {
         const Qt::Alignment a = cell.m_alignment ? Qt::Alignment(cell.m_alignment) : m_alignments[index.column()];
         return QVariant::fromValue(int(a & Qt::AlignVertical_Mask ? a : (a | Qt::AlignVCenter)));

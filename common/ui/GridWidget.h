@@ -36,6 +36,8 @@ public:
         bool m_hasFore = false;
         bool m_bold = false;
         int m_alignment = 0; // 0: the column's alignment
+        // Shown as the cell's tooltip and read out as its accessible description.
+        QString m_toolTip;
     };
 
     explicit CGridModel(QObject* parent = nullptr);

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "data/DataText.h"
+
 #include <QString>
 
 #include <string>
 #include <string_view>
 
 // Texts from data files are kept as the bytes the files hold. For display they are decoded
-// as UTF-8 when the bytes are valid UTF-8 and as Windows-1252 otherwise; texts written back
-// to files are encoded as UTF-8, except that a text that still reads as the bytes it came
-// from keeps those bytes (so names typed nowhere keep matching the files they came from).
-
-bool IsValidUtf8(std::string_view bytes);
+// by the engine's rule (data/DataText.h): UTF-8 when the bytes are valid UTF-8, Windows-1252
+// otherwise; texts written back to files are encoded as UTF-8, except that a text that still
+// reads as the bytes it came from keeps those bytes (so names typed nowhere keep matching the
+// files they came from).
 
 // The text of data-file bytes: UTF-8 when valid, else Windows-1252.
 QString DecodeDataText(std::string_view bytes);

@@ -4,6 +4,7 @@
 #include "common/ui/CalcContext.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
+#include "common/ui/NumberValidator.h"
 #include "common/ui/TextCodec.h"
 #include "common/ui/UserPrompts.h"
 #include "costing/Report.h"
@@ -20,7 +21,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,6 +38,8 @@ void ActivateLayouts(QWidget* widget)
 }
 
 const int kWidthsTwips[] = {4000, 2125, 1525};
+// The text of a row whose name an earlier row already prices.
+const uint32_t kUnusedText = 0x808080;
 const QSize kPageSize(756, 548);
 
 } // namespace
@@ -118,20 +120,23 @@ void CPageCost::CreateControls()
     priceLayout->addWidget(typeLabel, 1, 0);
     priceLayout->addWidget(m_type, 1, 1, 1, 6);
 
-    // Gold, silver and copper: digits only, as many as a coin field holds.
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
+    // Gold (each "m" counting as 100 gold), silver and copper: digits only, no more than the
+    // field behind each editor stores.
     const struct
     {
         QLineEdit** edit;
         const char* unit;
         const char* description;
-    } coins[] = {{&m_gold, "g", "Gold"}, {&m_silver, "s", "Silver"}, {&m_copper, "c", "Copper"}};
+        int64_t max;
+    } coins[] = {{&m_gold, "g", "Gold", CMoney::kMaxEditorGold},
+                 {&m_silver, "s", "Silver", INT32_MAX},
+                 {&m_copper, "c", "Copper", INT32_MAX}};
     auto* coinRow = new QHBoxLayout;
     coinRow->setSpacing(DialogUnitsX(2));
     for (const auto& coin : coins) {
         auto* edit = new QLineEdit(price);
         edit->setObjectName(QString::fromLatin1(coin.description).toLower());
-        edit->setValidator(digits);
+        edit->setValidator(new CNumberValidator(coin.max, edit));
         edit->setAlignment(Qt::AlignRight);
         edit->setAccessibleName(QString::fromLatin1(coin.unit));
         edit->setAccessibleDescription(QString::fromLatin1(coin.description));
@@ -179,22 +184,21 @@ void CPageCost::FillCostGrid()
 
     setUpdatesEnabled(false);
     m_grid->SetRows(1);
-    m_shown.clear();
-    const auto& entries = repo.m_priceList.Entries();
-    for (const CComponentPrice& entry : entries) {
-        const int type = ComponentTypeIndex(entry.m_type);
-        if (type >= 0 && m_typeBoxes[static_cast<size_t>(type)]->isChecked())
-            m_shown.push_back({entry.m_name, entry.m_type});
-    }
+    std::array<bool, 10> boxes{};
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = m_typeBoxes[i]->isChecked();
+    const CPriceList& list = repo.m_priceList;
+    m_shown = ListedEntries(list.Entries(), boxes);
     // The rows go into the model in one pass, the view told once.
     const int rows = static_cast<int>(m_shown.size());
     m_grid->SetRows(1 + rows);
     CGridModel& model = *m_grid->GridModel();
-    int r = 0;
-    for (const CComponentPrice& entry : entries) {
-        const int type = ComponentTypeIndex(entry.m_type);
-        if (type < 0 || !m_typeBoxes[static_cast<size_t>(type)]->isChecked())
-            continue;
+    const QString unused = QStringLiteral("Not used: an earlier row of this name sets the price");
+    for (int r = 0; r < rows; ++r) {
+        const size_t index = m_shown[static_cast<size_t>(r)];
+        const CComponentPrice& entry = list.Entries()[index];
+        // Lookups take the first entry of a name: a later one is drawn greyed and says why.
+        const bool used = list.IsFirstOfName(index);
         const bool odd = (r + 1) % 2 == 1; // grid rows count from 1 under the header
         const QString texts[] = {DecodeDataText(entry.m_name), DecodeDataText(entry.m_type),
                                  DecodeDataText(entry.m_cost.Format())};
@@ -205,8 +209,12 @@ void CPageCost::FillCostGrid()
             cell.m_text = texts[c];
             cell.m_hasBack = true;
             cell.m_back = ColorFromRgb(backs[c]).rgb();
+            if (!used) {
+                cell.m_hasFore = true;
+                cell.m_fore = ColorFromRgb(kUnusedText).rgb();
+                cell.m_toolTip = unused;
+            }
         }
-        ++r;
     }
     if (rows > 0) {
         emit model.dataChanged(model.index(0, 0), model.index(rows - 1, 2));
@@ -222,31 +230,40 @@ void CPageCost::FillCostGrid()
     setUpdatesEnabled(true);
 }
 
+const CComponentPrice* CPageCost::ShownEntry(int row) const
+{
+    if (row <= 0 || row > static_cast<int>(m_shown.size()))
+        return nullptr;
+    const auto& entries = m_context.m_repo.m_priceList.Entries();
+    const size_t index = m_shown[static_cast<size_t>(row - 1)];
+    return index < entries.size() ? &entries[index] : nullptr;
+}
+
 void CPageCost::ShowSelectedPrice()
 {
-    const int r = m_grid->Row();
-    if (r <= 0)
+    const CComponentPrice* entry = ShownEntry(m_grid->Row());
+    if (!entry)
         return;
-    m_name->setText(m_grid->TextMatrix(r, 0));
-    m_type->setText(m_grid->TextMatrix(r, 1));
-    const CMoney cost = CMoney::FromText(m_grid->TextMatrix(r, 2).toStdString());
-    m_gold->setText(QString::number(cost.m_gold));
-    m_silver->setText(QString::number(cost.m_silver));
-    m_copper->setText(QString::number(cost.m_copper));
+    // Every part of the price shows: gold counts the "m" part as 100 gold each.
+    m_name->setText(DecodeDataText(entry->m_name));
+    m_type->setText(DecodeDataText(entry->m_type));
+    m_gold->setText(QString::number(entry->m_cost.EditorGold()));
+    m_silver->setText(QString::number(entry->m_cost.m_silver));
+    m_copper->setText(QString::number(entry->m_cost.m_copper));
 }
 
 void CPageCost::OnSet()
 {
     const int r = m_grid->Row();
-    if (r <= 0 || r > static_cast<int>(m_shown.size()))
+    const CComponentPrice* entry = ShownEntry(r);
+    if (!entry)
         return;
-    // The amount keeps its fields as typed: 1500 copper stays 1500c until arithmetic.
-    CMoney cost;
-    cost.m_gold = m_gold->text().toInt();
-    cost.m_silver = m_silver->text().toInt();
-    cost.m_copper = m_copper->text().toInt();
-    m_grid->SetTextMatrix(r, 2, QString::fromStdString(cost.Format()));
-    m_context.m_repo.m_priceList.SetComponentPrice(m_shown[static_cast<size_t>(r - 1)].m_name, cost);
+    // The amount keeps its fields as typed (1500 copper stays 1500c until arithmetic), and an
+    // untouched gold keeps the price's own m and gold fields. The selected row alone changes.
+    const CMoney cost = CMoney::FromEditors(m_gold->text().toLongLong(), m_silver->text().toInt(),
+                                            m_copper->text().toInt(), entry->m_cost);
+    m_context.m_repo.m_priceList.SetPriceAt(m_shown[static_cast<size_t>(r - 1)], cost);
+    m_grid->SetTextMatrix(r, 2, DecodeDataText(cost.Format()));
 }
 
 QString CPageCost::CostDir() const
@@ -274,17 +291,30 @@ void CPageCost::OnLoad()
 
 void CPageCost::OnSaveAs()
 {
+    // The rows shown are saved; when the filter hides some of the list, the user decides.
+    const auto& all = m_context.m_repo.m_priceList.Entries();
+    std::vector<size_t> rows = m_shown;
+    if (rows.size() < all.size()) {
+        const QString question =
+            QStringLiteral("Save only the %1 rows shown, or all %2?").arg(rows.size()).arg(all.size());
+        const int choice = m_context.m_prompts.Ask(
+            this, question, {QStringLiteral("Shown Rows"), QStringLiteral("All Rows"), QStringLiteral("Cancel")});
+        if (choice == 1) {
+            rows.resize(all.size());
+            for (size_t i = 0; i < rows.size(); ++i)
+                rows[i] = i;
+        } else if (choice != 0) {
+            return;
+        }
+    }
     const QString path = m_context.m_prompts.GetSaveFileName(this, CostDir(), XmlFileFilter(), QStringLiteral("xml"));
     if (path.isEmpty())
         return;
-    // Only the rows on display are saved, with the prices they show.
     std::vector<CComponentPrice> entries;
-    entries.reserve(m_shown.size());
-    for (size_t i = 0; i < m_shown.size(); ++i) {
-        const int row = static_cast<int>(i) + 1;
-        entries.push_back(
-            {m_shown[i].m_name, m_shown[i].m_type, CMoney::FromText(m_grid->TextMatrix(row, 2).toStdString())});
-    }
+    entries.reserve(rows.size());
+    for (size_t index : rows)
+        if (index < all.size())
+            entries.push_back(all[index]);
     std::string reason;
     if (!SavePriceList(ToPath(path), entries, &reason))
         m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct CCalcContext;
+struct CComponentPrice;
 class CGridWidget;
 class QCheckBox;
 class QComboBox;
@@ -45,15 +46,12 @@ private:
     void ShowSelectedPrice();
     QString CostDir() const;
 
+    // The price list entry a grid row shows (rows count from 1), or null.
+    const CComponentPrice* ShownEntry(int row) const;
+
     CCalcContext& m_context;
-    // The bytes behind each shown row's name and type, so that names that do not decode
-    // cleanly still match the price list and are saved as they came.
-    struct ShownRow
-    {
-        std::string m_name;
-        std::string m_type;
-    };
-    std::vector<ShownRow> m_shown;
+    // The price list index of each shown row, in grid order.
+    std::vector<size_t> m_shown;
 
     CGridWidget* m_grid = nullptr;
     QLineEdit* m_file = nullptr;

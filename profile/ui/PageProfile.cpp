@@ -5,6 +5,7 @@
 #include "common/ui/CalcContext.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
+#include "common/ui/NumberValidator.h"
 #include "common/ui/TextCodec.h"
 #include "common/ui/UserPrompts.h"
 #include "data/Repository.h"
@@ -18,17 +19,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
-// An edit box that takes digits only.
-QLineEdit* DigitEdit(QWidget* parent, const QString& name, const QString& accessibleName, const QRect& rect)
+// An edit box that takes digits only, up to the largest value of the field behind it.
+QLineEdit* DigitEdit(QWidget* parent, const QString& name, const QString& accessibleName, const QRect& rect,
+                     int64_t max = INT32_MAX)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setAccessibleName(accessibleName);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setValidator(new CNumberValidator(max, edit));
     edit->setGeometry(rect);
     return edit;
 }
@@ -49,7 +50,7 @@ QPushButton* Button(QWidget* parent, const QString& text, const QString& name, c
     return button;
 }
 
-QString Number(int32_t value)
+QString Number(int64_t value)
 {
     return QString::number(value);
 }
@@ -132,24 +133,39 @@ void CPageProfile::CreateCostingGroup()
     auto* group = new QGroupBox(QStringLiteral("Costing Model"), this);
     group->setGeometry(DialogRect(250, 66, 250, 160));
 
+    // Each money row: its caption, then gold (each "m" counting as 100 gold), silver and copper.
+    struct Coin
+    {
+        std::array<QLineEdit*, kMoneyRows>& edits;
+        const char* unit;
+        const char* name;
+        int64_t max;
+    };
+    const Coin coins[] = {{m_gold, "g", "goldEdit%1", CMoney::kMaxEditorGold},
+                          {m_silver, "s", "silverEdit%1", INT32_MAX},
+                          {m_copper, "c", "copperEdit%1", INT32_MAX}};
+    constexpr int kEditX = 360, kEditWidth = 30, kCoinStep = 38;
     for (int row = 0; row < kCostingRows; ++row) {
         const int y = 82 + row * 18;
         const QString caption = CostingCaption(row);
-        Label(this, caption, DialogRect(258, y + 2, 108, 10));
+        Label(this, caption, DialogRect(258, y + 2, 100, 10));
         if (row < kMoneyRows) {
-            m_silver[row] = DigitEdit(this, QStringLiteral("silverEdit%1").arg(row), caption + QStringLiteral(" s"),
-                                      DialogRect(368, y, 40, 13));
-            Label(this, QStringLiteral("s"), DialogRect(410, y + 2, 8, 10));
-            m_copper[row] = DigitEdit(this, QStringLiteral("copperEdit%1").arg(row), caption + QStringLiteral(" c"),
-                                      DialogRect(420, y, 40, 13));
-            Label(this, QStringLiteral("c"), DialogRect(462, y + 2, 8, 10));
+            for (int c = 0; c < 3; ++c) {
+                const Coin& coin = coins[c];
+                const QString unit = QString::fromLatin1(coin.unit);
+                const int x = kEditX + c * kCoinStep;
+                coin.edits[row] =
+                    DigitEdit(this, QString::fromLatin1(coin.name).arg(row), caption + QLatin1Char(' ') + unit,
+                              DialogRect(x, y, kEditWidth, 13), coin.max);
+                Label(this, unit, DialogRect(x + kEditWidth + 1, y + 2, 6, 10));
+            }
         } else {
-            m_markup = DigitEdit(this, QStringLiteral("markupEdit"), caption, DialogRect(368, y, 40, 13));
-            Label(this, QStringLiteral("%"), DialogRect(410, y + 2, 8, 10));
+            m_markup = DigitEdit(this, QStringLiteral("markupEdit"), caption, DialogRect(kEditX, y, kEditWidth, 13));
+            Label(this, QStringLiteral("%"), DialogRect(kEditX + kEditWidth + 1, y + 2, 8, 10));
         }
         // Every "Set" applies the whole group.
         m_setCosting[row] = Button(this, QStringLiteral("Set"), QStringLiteral("setCostingButton%1").arg(row),
-                                   DialogRect(470, y - 1, 26, 15));
+                                   DialogRect(474, y - 1, 22, 15));
         m_setCosting[row]->setAccessibleDescription(caption);
         connect(m_setCosting[row], &QPushButton::clicked, this, &CPageProfile::OnSetCosting);
     }
@@ -160,7 +176,7 @@ void CPageProfile::SetTabOrder()
     QList<QWidget*> order{m_grid, m_levelEdit, m_setSkill, m_profileCombo, m_load, m_saveAs};
     for (int row = 0; row < kCostingRows; ++row) {
         if (row < kMoneyRows)
-            order << m_silver[row] << m_copper[row];
+            order << m_gold[row] << m_silver[row] << m_copper[row];
         else
             order << m_markup;
         order << m_setCosting[row];
@@ -208,7 +224,9 @@ void CPageProfile::ShowSelectedProfile()
     const CProfile profile = repo.m_profiles.FindProfile(name);
     repo.m_settings.m_currentProfile = name;
 
+    // Every part of each amount shows: gold counts the "m" part as 100 gold each.
     for (int row = 0; row < kMoneyRows; ++row) {
+        m_gold[row]->setText(Number(profile.m_costing[row].EditorGold()));
         m_silver[row]->setText(Number(profile.m_costing[row].m_silver));
         m_copper[row]->setText(Number(profile.m_costing[row].m_copper));
     }
@@ -258,10 +276,12 @@ void CPageProfile::OnSetCosting()
     CRepository& repo = m_context.m_repo;
     const std::string current = repo.CurrentProfileName();
     CProfile profile = repo.m_profiles.FindProfile(current);
-    // The page shows silver and copper only; the gold and "m" parts stay as they were.
+    // Silver and copper are stored as typed; gold splits into m and gold, and an untouched gold
+    // keeps the amount's own m and gold fields.
     for (int row = 0; row < kMoneyRows; ++row) {
-        profile.m_costing[row].m_silver = LeadingInt(m_silver[row]);
-        profile.m_costing[row].m_copper = LeadingInt(m_copper[row]);
+        CMoney& amount = profile.m_costing[row];
+        amount = CMoney::FromEditors(m_gold[row]->text().toLongLong(), LeadingInt(m_silver[row]),
+                                     LeadingInt(m_copper[row]), amount);
     }
     profile.m_markupPercent = LeadingInt(m_markup);
     repo.m_profiles.StoreProfile(current, profile);
@@ -270,34 +290,38 @@ void CPageProfile::OnSetCosting()
 void CPageProfile::OnSaveAs()
 {
     CRepository& repo = m_context.m_repo;
-    const QString path = m_context.m_prompts.GetSaveFileName(this, FromPath(repo.m_settings.m_profileDir),
-                                                             XmlFileFilter(), QStringLiteral("xml"));
+    QString path = m_context.m_prompts.GetSaveFileName(this, FromPath(repo.m_settings.m_profileDir), XmlFileFilter(),
+                                                       QStringLiteral("xml"));
     if (path.isEmpty())
         return;
+    // The file always ends in ".xml", so that the next start loads it again.
+    path = FromPath(WithXmlExtension(ToPath(path)));
 
     // The profile is named after its file, extension included, like the profiles that ship
     // with the program; values typed but not applied with "Set" are not part of it.
     const QString title = QFileInfo(path).fileName();
-    CProfile profile = repo.m_profiles.FindProfile(repo.CurrentProfileName());
-    const std::string newName = EncodeDataText(title);
-    if (profile.m_name != newName) {
-        profile.m_name = newName;
-        repo.m_profiles.AddProfile(profile);
-        // The new profile joins the list; the current profile and the selection stay.
-        const QSignalBlocker block(m_profileCombo);
-        const int selected = m_profileCombo->currentIndex();
-        m_profileCombo->addItem(title, QByteArray::fromStdString(newName));
-        m_profileCombo->setCurrentIndex(selected);
-    }
+    const std::string current = repo.CurrentProfileName();
+    CProfile profile = repo.m_profiles.FindProfile(current);
+    profile.m_name = EncodeDataText(title);
 
     // The file is written beside the target and renamed over it: a failure leaves any old
-    // file as it was, and the user learns that the profile was not saved.
+    // file as it was, the list as it was, and the user learns that the profile was not saved.
     std::string reason;
     if (!WriteProfileFile(ToPath(path), profile, &reason)) {
         m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
         return;
     }
-    // What was set on the current profile is in a file now, under the new name too.
-    repo.m_profiles.MarkSaved(repo.CurrentProfileName());
-    repo.m_profiles.MarkSaved(newName);
+    // What was set on the current profile is in a file now.
+    repo.m_profiles.MarkSaved(current);
+    if (profile.m_name == current)
+        return;
+    // Saved over another profile, it replaces that profile; under a new name it joins the
+    // list. The current profile and the selection stay.
+    if (repo.m_profiles.StoreOrAddProfile(profile)) {
+        const QSignalBlocker block(m_profileCombo);
+        const int selected = m_profileCombo->currentIndex();
+        m_profileCombo->addItem(title, QByteArray::fromStdString(profile.m_name));
+        m_profileCombo->setCurrentIndex(selected);
+    }
+    repo.m_profiles.MarkSaved(profile.m_name);
 }

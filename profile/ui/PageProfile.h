@@ -64,6 +64,7 @@ private:
     QComboBox* m_profileCombo = nullptr;
     QPushButton* m_load = nullptr;
     QPushButton* m_saveAs = nullptr;
+    std::array<QLineEdit*, kMoneyRows> m_gold{};
     std::array<QLineEdit*, kMoneyRows> m_silver{};
     std::array<QLineEdit*, kMoneyRows> m_copper{};
     QLineEdit* m_markup = nullptr;

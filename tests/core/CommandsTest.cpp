@@ -78,6 +78,7 @@ TEST(CommandsTest, OutputsMatchTheExpectedFiles)
         {{"report", "--order", kOrder, "--format", "table"}, "report-kit.txt"},
         {{"report", "--order", kOrder, "--format", "csv"}, "report-kit.csv"},
         {{"report", "--order", kOrder, "--format", "html"}, "report-kit.html"},
+        {{"report", "--order", kOrder, "--format", "csv", "--charge"}, "report-kit-charge.csv"},
         {{"--price-list", TestData("cli/Market.xml"), "report", "--order", kOrder, "--types", "Metal,Drop", "--charge",
           "--per-item", "--markup"},
          "report-kit-options.txt"},

@@ -38,8 +38,12 @@ CReportModel SmallReport()
     return m;
 }
 
+// The byte-order mark that opens every CSV file.
+const std::string kBom = "\xEF\xBB\xBF";
+
 const char* const kHtmlHead =
-    "<head> <title>Craft Order HTML Export</title></head>\n"
+    "<!DOCTYPE html>\n"
+    "<head> <meta charset=\"utf-8\"> <title>Craft Order HTML Export</title></head>\n"
     "<body>\n"
     "<style type=\"text/css\">\n"
     "body { background-color: #FFFFFF; font-family: Geneva,Helvetica,Arial,sans-serif; color: #000000; margin-top: "
@@ -104,34 +108,36 @@ std::string HtmlRow(const char* cls, std::initializer_list<const char*> cells)
 TEST(ExportTest, CsvOfAnEmptyOrder)
 {
     EXPECT_EQ(FormatCsv(EmptyReport()),
-              WithLineEnds("Item, Base Cost, Total Cost\n"
-                           "\n"
-                           ", Total, \n"
-                           "\n"
-                           "\n"
-                           "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
-                           "\n"
-                           ", , , Total, \n"));
+              kBom +
+                  WithLineEnds("Item, Base Cost, Total Cost\n"
+                               "\n"
+                               ", Total, \n"
+                               "\n"
+                               "\n"
+                               "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+                               "\n"
+                               ", , , Total, \n"));
 }
 
 TEST(ExportTest, CsvWritesEveryRowWithItsCellsUnchanged)
 {
     EXPECT_EQ(FormatCsv(SmallReport()),
-              WithLineEnds("Item, Base Cost, Total Cost\n"
-                           "\n"
-                           "Sword, 1s , 2s \n"
-                           "    Edge, , \n"
-                           "    Polish, , \n"
-                           "Cap, , \n"
-                           "Ring, 5c , 15c \n"
-                           "    Gleam, , \n"
-                           ", Total, 2s 15c \n"
-                           "\n"
-                           "\n"
-                           "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
-                           "\n"
-                           "Ore, 7,  95%, -, -\n"
-                           ", , , Total, \n"));
+              kBom +
+                  WithLineEnds("Item, Base Cost, Total Cost\n"
+                               "\n"
+                               "Sword, 1s , 2s \n"
+                               "    Edge, , \n"
+                               "    Polish, , \n"
+                               "Cap, , \n"
+                               "Ring, 5c , 15c \n"
+                               "    Gleam, , \n"
+                               ", Total, 2s 15c \n"
+                               "\n"
+                               "\n"
+                               "Resource, Quantity, Efficiency, Unit Cost, Total Cost\n"
+                               "\n"
+                               "Ore, 7,  95%, -, -\n"
+                               ", , , Total, \n"));
 }
 
 TEST(ExportTest, HtmlGroupsTechniquesAndAlternatesAcrossBothTables)
@@ -179,17 +185,81 @@ TEST(ExportTest, CellTextsCannotBreakTheFormats)
     EXPECT_EQ(HtmlEscape("a&b\"c<d>e'f"), "a&amp;b&quot;c&lt;d&gt;e'f");
 }
 
-// A cell that a spreadsheet would run as a formula gets a leading "'"; the layout's own "-"
-// cells and texts with the signs elsewhere stay as they are.
+// A cell that a spreadsheet would run as a formula gets a leading "'"; plain numbers, the
+// layout's own "-" cells and texts with the signs elsewhere stay as they are.
 TEST(ExportTest, CsvCellsAreNeverRunAsFormulas)
 {
     CReportModel m = EmptyReport();
     m.m_products.m_rows.insert(m.m_products.m_rows.begin(),
                                {Row(EReportRowKind::Product, {"=HYPERLINK(\"x\")", "1", "", "+1", "@SUM(A1)"}),
-                                Row(EReportRowKind::Product, {"Axe=+@", "1", "", "-", "-"})});
+                                Row(EReportRowKind::Product, {"Axe=+@", "1", "", "-", "-"}),
+                                Row(EReportRowKind::Product, {"-2+3", "1", "", "\tcmd", "\r=1"}),
+                                Row(EReportRowKind::Product, {"-5", "1", "", "-0.25", "--"})});
     const std::string csv = FormatCsv(m);
-    EXPECT_NE(csv.find(WithLineEnds("\n\"'=HYPERLINK(\"\"x\"\")\", '+1, '@SUM(A1)\nAxe=+@, -, -\n")), std::string::npos)
+    EXPECT_NE(csv.find(WithLineEnds("\n\"'=HYPERLINK(\"\"x\"\")\", '+1, '@SUM(A1)\n"
+                                    "Axe=+@, -, -\n"
+                                    "'-2+3, '\tcmd, \"'\r=1\"\n"
+                                    "-5, -0.25, '--\n")),
+              std::string::npos)
         << csv;
+}
+
+// Each cell is decoded as the windows decode it (UTF-8 where the bytes are valid UTF-8,
+// Windows-1252 otherwise) and written as UTF-8, which both files declare.
+TEST(ExportTest, CellsOfEitherEncodingAreWrittenAsUtf8)
+{
+    CReportModel m = EmptyReport();
+    m.m_products.m_rows.insert(m.m_products.m_rows.begin(),
+                               {Row(EReportRowKind::Product,
+                                    {"Caf\xE9 Stra\xDF"
+                                     "e",
+                                     "1", "", "", ""}),
+                                Row(EReportRowKind::Technique, {"    \x93Keen\x94", "", "", "", ""})});
+    m.m_resources.m_rows.insert(
+        m.m_resources.m_rows.begin(),
+        Row(EReportRowKind::Resource, {"Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", "1", "", "", ""}));
+    const std::string cafe = "Caf\xC3\xA9 Stra\xC3\x9F"
+                             "e";
+    const std::string keen = "\xE2\x80\x9CKeen\xE2\x80\x9D";
+    const std::string nihon = "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC";
+
+    const std::string csv = FormatCsv(m);
+    EXPECT_TRUE(csv.starts_with(kBom + "Item, "));
+    EXPECT_NE(csv.find(WithLineEnds("\n" + cafe + ", , \n    " + keen + ", , \n")), std::string::npos) << csv;
+    EXPECT_NE(csv.find(WithLineEnds("\n" + nihon + ", 1, , , \n")), std::string::npos) << csv;
+
+    const std::string html = FormatHtml(m);
+    EXPECT_TRUE(html.starts_with(WithLineEnds("<!DOCTYPE html>\n<head> <meta charset=\"utf-8\">"))) << html;
+    EXPECT_NE(html.find(WithLineEnds(HtmlRow("odd", {cafe.c_str(), "1", (keen + "<br>").c_str(), "", ""}))),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find(WithLineEnds(HtmlRow("even", {nihon.c_str(), "1", "", "", ""}))), std::string::npos) << html;
+}
+
+// With the crafting charge the page's total is more than the products' total row: both files
+// end with it. Without the charge they end with the tables.
+TEST(ExportTest, TheTotalWithTheChargeEndsBothFiles)
+{
+    CReportModel m = SmallReport();
+    const std::string csvWithout = FormatCsv(m);
+    const std::string htmlWithout = FormatHtml(m);
+    EXPECT_EQ(csvWithout.find("Total Cost, "), std::string::npos);
+    EXPECT_TRUE(htmlWithout.ends_with(WithLineEnds(kHtmlTail)));
+
+    m.m_totalShown = "7s 15c ";
+    m.m_chargeAdded = true;
+    EXPECT_EQ(FormatCsv(m), csvWithout + WithLineEnds("\nTotal Cost, 7s 15c \n"));
+    const std::string html = FormatHtml(m);
+    const std::string beforeTail = htmlWithout.substr(0, htmlWithout.size() - WithLineEnds("</body>\n").size());
+    EXPECT_EQ(html, beforeTail + WithLineEnds("<H3>Total Cost</H3>\n<p class=\"left\">7s 15c </p>\n</body>\n"));
+
+    // With owned materials the total shown still comes last, after "Still To Buy".
+    m.m_usesInventory = true;
+    m.m_stillToBuy = "1s ";
+    EXPECT_TRUE(FormatCsv(m).ends_with(WithLineEnds("\nStill To Buy, 1s \n\nTotal Cost, 7s 15c \n"))) << FormatCsv(m);
+    EXPECT_TRUE(FormatHtml(m).ends_with(
+        WithLineEnds("<H3>Still To Buy: 1s </H3>\n<H3>Total Cost</H3>\n<p class=\"left\">7s 15c </p>\n</body>\n")))
+        << FormatHtml(m);
 }
 
 TEST(ExportTest, WritersReplaceTheFileAtomically)

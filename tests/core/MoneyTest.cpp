@@ -135,4 +135,32 @@ TEST(Money, TextFormReadsBackToTheSameFields)
     }
 }
 
+// The price editors show gold as m x 100 + g. Applying them untouched gives back the amount
+// field for field, unnormalised or not; a changed gold splits into m and gold.
+TEST(Money, EditorsShowEveryPartAndKeepAnUntouchedAmount)
+{
+    struct Case
+    {
+        const char* text;
+        int64_t gold;
+    };
+    const Case cases[] = {
+        {"1m 50g ", 150}, {"1500c ", 0},     {"2147483647m 99g 999s 999c ", CMoney::kMaxEditorGold},
+        {"", 0},          {"150g 2s ", 150}, {"3m 250g ", 550},
+    };
+    for (const auto& c : cases) {
+        const CMoney shown = CMoney::FromText(c.text);
+        EXPECT_EQ(shown.EditorGold(), c.gold) << c.text;
+        const CMoney set = CMoney::FromEditors(shown.EditorGold(), shown.m_silver, shown.m_copper, shown);
+        EXPECT_EQ(set, shown) << c.text;
+        EXPECT_EQ(set.Format(), c.text);
+    }
+
+    const CMoney before = CMoney::FromText("150g ");
+    EXPECT_EQ(CMoney::FromEditors(250, 0, 1500, before).Format(), "2m 50g 1500c ");
+    EXPECT_EQ(CMoney::FromEditors(99, 7, 0, before).Format(), "99g 7s ");
+    EXPECT_EQ(CMoney::FromEditors(CMoney::kMaxEditorGold, 0, 0, before).Format(), "2147483647m 99g ");
+    EXPECT_EQ(CMoney::FromEditors(CMoney::kMaxEditorGold + 1, 0, 0, before).Format(), "2147483647m 99g ");
+}
+
 } // namespace

@@ -45,6 +45,38 @@ TEST(PriceList, LookupsTakeTheFirstEntryOfAName)
     EXPECT_EQ(list.Entries()[1].m_cost.Format(), "5c ");
     list.SetComponentPrice("Nothing", CMoney::FromText("7c"));
     EXPECT_EQ(list.Entries().size(), 3u);
+
+    // A later entry of a name is never used; setting its price changes that entry alone.
+    EXPECT_TRUE(list.IsFirstOfName(0));
+    EXPECT_FALSE(list.IsFirstOfName(1));
+    EXPECT_TRUE(list.IsFirstOfName(2));
+    EXPECT_FALSE(list.IsFirstOfName(3));
+    list.SetPriceAt(1, CMoney::FromText("9c"));
+    EXPECT_EQ(list.Entries()[0].m_cost.Format(), "7c ");
+    EXPECT_EQ(list.Entries()[1].m_cost.Format(), "9c ");
+    EXPECT_EQ(list.FindComponentPrice("Iron Ore").m_cost.Format(), "7c ");
+    list.SetPriceAt(3, CMoney::FromText("9c"));
+    EXPECT_EQ(list.Entries().size(), 3u);
+}
+
+// The Cost File page lists an entry under its type's box, and one of a type outside the ten
+// under "Others".
+TEST(PriceList, EntriesOfUnknownTypesAreListedUnderOthers)
+{
+    CPriceList list;
+    list.LoadFromText(kList);
+    EXPECT_EQ(ListedTypeIndex("Metal"), 6);
+    EXPECT_EQ(ListedTypeIndex("Other"), 9);
+    EXPECT_EQ(ListedTypeIndex("Liquid"), 9);
+    EXPECT_EQ(ListedTypeIndex(""), 9);
+    std::array<bool, 10> boxes{};
+    EXPECT_EQ(ListedEntries(list.Entries(), boxes), std::vector<size_t>{});
+    boxes[7] = true; // Stone
+    EXPECT_EQ(ListedEntries(list.Entries(), boxes), std::vector<size_t>{1});
+    boxes[9] = true; // Others
+    EXPECT_EQ(ListedEntries(list.Entries(), boxes), (std::vector<size_t>{1, 2}));
+    boxes.fill(true);
+    EXPECT_EQ(ListedEntries(list.Entries(), boxes), (std::vector<size_t>{0, 1, 2}));
 }
 
 // A price changed and not saved is known, so that closing the window can ask about it.

@@ -148,6 +148,16 @@ TEST(ProfileList, LookupsTakeTheFirstMatchAndNeverFail)
     EXPECT_EQ(list.GetMarkupPercent("Optimum.xml"), 50);
     EXPECT_EQ(list.Profiles()[1].m_markupPercent, 99);
 
+    // A profile saved under a name replaces the first profile of that name, or joins the list.
+    changed.m_markupPercent = 60;
+    EXPECT_FALSE(list.StoreOrAddProfile(changed));
+    EXPECT_EQ(list.Profiles().size(), 2u);
+    EXPECT_EQ(list.GetMarkupPercent("Optimum.xml"), 60);
+    changed.m_name = "Guild.xml";
+    EXPECT_TRUE(list.StoreOrAddProfile(changed));
+    ASSERT_EQ(list.Profiles().size(), 3u);
+    EXPECT_EQ(list.Profiles()[2], changed);
+
     // A skill that the first profile of the name lacks comes from the next one that has it.
     CProfileList twins;
     twins.AddProfile(MakeProfile());
@@ -185,6 +195,26 @@ TEST(ProfileList, SkillLevelsFollowChangesAndKeepTheFirstMatch)
     EXPECT_EQ(list.GetSkillLevel("P", "Mining"), 9);
     list.Clear();
     EXPECT_EQ(list.GetSkillLevel("P", "Tanning"), 0);
+}
+
+// A profile is saved with ".xml" at the end of its name, in whatever case the user gave it.
+TEST(Profile, SavedFilesAreNamedWithXml)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/p/Guild", "/p/Guild.xml"},
+        {"/p/Guild.xml", "/p/Guild.xml"},
+        {"/p/Guild.XML", "/p/Guild.XML"},
+        {"/p/Guild.Xml", "/p/Guild.Xml"},
+        {"/p/Guild.xml.bak", "/p/Guild.xml.bak.xml"},
+        {"/p/Guild.txt", "/p/Guild.txt.xml"},
+        {"/p/xml", "/p/xml.xml"},
+    };
+    for (const auto& [path, saved] : cases)
+        EXPECT_EQ(WithXmlExtension(path), saved) << path;
+    EXPECT_TRUE(IsProfileFileName("Guild.XML.bak"));
+    EXPECT_TRUE(IsProfileFileName("Guild.xMl"));
+    EXPECT_FALSE(IsProfileFileName("Guild\x0exml")); // only a real dot counts
+    EXPECT_FALSE(IsProfileFileName("Guild.xm"));
 }
 
 } // namespace

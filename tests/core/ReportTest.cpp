@@ -59,6 +59,7 @@ TEST(ReportTest, EmptyOrderHasOnlyTotalRows)
         EXPECT_EQ(CellsOf(r.m_products), std::vector<Cells>{total});
         EXPECT_EQ(CellsOf(r.m_resources), std::vector<Cells>{total});
         EXPECT_EQ(r.m_totalShown, charge ? "5s " : "");
+        EXPECT_EQ(r.m_chargeAdded, charge);
     }
 }
 

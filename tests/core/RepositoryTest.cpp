@@ -82,6 +82,7 @@ protected:
         dir.Write("Components/c_other.xml", "<componentlist>\n</componentlist>\n");
         dir.Write("Profiles/Optimum.xml", Profile("Optimum.xml"));
         dir.Write("Profiles/Old.xml.bak", Profile("Old.xml"));
+        dir.Write("Profiles/Guild.XML", Profile("Guild.XML"));
         dir.Write("Profiles/foreign.xml", "<order>\n</order>\n");
         dir.Write("History.xml",
                   "<history>\n<historyitem>\n<historyitem-version></historyitem-version>\n"
@@ -126,9 +127,11 @@ TEST_F(RepositoryTest, LoadsEveryPartOfTheDataDirectory)
     EXPECT_EQ(repo.CurrentCostFile(), dir.Sub("Components/b_prices.xml"));
     EXPECT_EQ(repo.m_priceList.Entries().size(), 1u);
 
-    // The backup copy counts; a file without a profile adds none.
-    ASSERT_EQ(repo.m_profiles.Profiles().size(), 2u);
-    EXPECT_EQ(repo.m_profiles.Profiles()[0].m_name, "Old.xml");
+    // The backup copy counts, and so does a profile's ".xml" in capitals (crafts keep to
+    // ".xml" as written); a file without a profile adds none.
+    ASSERT_EQ(repo.m_profiles.Profiles().size(), 3u);
+    EXPECT_EQ(repo.m_profiles.Profiles()[0].m_name, "Guild.XML");
+    EXPECT_EQ(repo.m_profiles.Profiles()[1].m_name, "Old.xml");
 
     ASSERT_EQ(repo.m_history.m_items.size(), 2u);
     EXPECT_EQ(repo.m_history.m_latestVersion, "1.1");
@@ -190,7 +193,7 @@ TEST_F(RepositoryTest, SettingsChooseThePriceListAndTheProfileDirectory)
     // An empty ProfileDir falls back to the data directory's Profiles.
     store.m_values = {{"ProfileDir", ""}};
     LoadRepository(repo, store, dir.Path());
-    EXPECT_EQ(repo.m_profiles.Profiles().size(), 2u);
+    EXPECT_EQ(repo.m_profiles.Profiles().size(), 3u);
 }
 
 // A copy's indexes would point into the original's records; a move keeps them where they are.
@@ -336,7 +339,7 @@ TEST_F(RepositoryTest, SummaryCountsWhatWasLoaded)
                            dir.Sub("Components/b_prices.xml") +
                            "\n"
                            "components: 1\n"
-                           "profiles: 2\n"
+                           "profiles: 3\n"
                            "history items: 2\n"
                            "owned materials: 0\n"
                            "latest version: 1.1\n"));

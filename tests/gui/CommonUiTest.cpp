@@ -35,12 +35,16 @@ private slots:
         QTest::newRow("overlong utf-8") << QByteArray("\xC0\xAF") << QStringLiteral("\u00C0\u00AF");
         QTest::newRow("utf-16 surrogate in utf-8")
             << QByteArray("\xED\xA0\x80") << QStringLiteral("\u00ED\u00A0\u20AC");
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\u00F4\u0090\u20AC\u20AC");
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x97\xA1") << QString::fromUtf8("\xF0\x9F\x97\xA1");
     }
     void decodesUtf8ElseWindows1252()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(DecodeDataText(bytes.toStdString()), text);
+        // The exports write what the windows show.
+        QCOMPARE(QString::fromStdString(DataTextToUtf8(bytes.toStdString())), text);
     }
 
     void encodesChangedTextsAsUtf8AndKeepsUnchangedBytes_data()

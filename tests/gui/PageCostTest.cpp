@@ -204,18 +204,97 @@ private slots:
         QCOMPARE(calc.prompts.m_messages.size(), 1);
         QCOMPARE(calc.Rows(),
                  (QStringList{QStringLiteral("Wolf Fang|Drop|2s "), QStringLiteral("Iron Ingot|Metal|1s 200c "),
-                              QStringLiteral("Wolf Fang|Drop|3s "), QStringLiteral("Bone Dust|Drop|120c ")}));
+                              QStringLiteral("Spare Cog|Gizmo|5c "), QStringLiteral("Wolf Fang|Drop|3s "),
+                              QStringLiteral("Bone Dust|Drop|120c ")}));
         QCOMPARE(calc.page->FileEdit()->text(), kPrices);
         QCOMPARE(calc.repo.CurrentCostFile(), kPrices.toStdString());
 
-        // "Set" on the second of two rows of one name prices the first entry of that name.
-        calc.SetPrice(3, QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("0"));
-        QCOMPARE(calc.Rows()[2], QStringLiteral("Wolf Fang|Drop|7s "));
-        QCOMPARE(calc.repo.m_priceList.Entries()[0].m_cost.Format(), std::string("7s "));
-        QCOMPARE(calc.repo.m_priceList.Entries()[3].m_cost.Format(), std::string("3s "));
+        // A type outside the ten is listed under "Others".
+        QTest::mouseClick(calc.page->TypeBox(9), Qt::LeftButton, {}, QPoint(6, calc.page->TypeBox(9)->height() / 2));
+        QCOMPARE(calc.Rows().size(), 4);
+        QVERIFY(!calc.Rows().contains(QStringLiteral("Spare Cog|Gizmo|5c ")));
     }
 
-    void saveAsWritesTheShownRowsOnly()
+    // Lookups take the first entry of a name: a later row of that name is drawn greyed and
+    // says that nothing uses it, and "Set" changes the selected row only.
+    void laterRowsOfANameAreShownUnused()
+    {
+        Calc calc;
+        calc.Load(kPrices);
+        const CGridWidget* grid = calc.page->Grid();
+        const QAbstractItemModel* model = grid->model();
+        const QString unused = QStringLiteral("Not used: an earlier row of this name sets the price");
+        for (int row = 1; row < grid->Rows(); ++row) {
+            const bool later = row == 4; // the second "Wolf Fang"
+            for (int c = 0; c < 3; ++c) {
+                QCOMPARE(model->data(model->index(row - 1, c), Qt::ToolTipRole).toString(), later ? unused : QString());
+                QCOMPARE(grid->CellForeColor(row, c).isValid(), later);
+            }
+        }
+        QVERIFY(grid->CellForeColor(4, 0) != calc.page->palette().color(QPalette::Text));
+
+        calc.SetPrice(4, QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("0"));
+        QCOMPARE(calc.Rows()[3], QStringLiteral("Wolf Fang|Drop|7s "));
+        QCOMPARE(calc.Rows()[0], QStringLiteral("Wolf Fang|Drop|2s "));
+        QCOMPARE(calc.repo.m_priceList.Entries()[3].m_cost.Format(), std::string("7s "));
+        QCOMPARE(calc.repo.m_priceList.FindComponentPrice("Wolf Fang").m_cost.Format(), std::string("2s "));
+        calc.SetPrice(1, QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("0"));
+        QCOMPARE(calc.repo.m_priceList.FindComponentPrice("Wolf Fang").m_cost.Format(), std::string("4s "));
+        QCOMPARE(calc.repo.m_priceList.Entries()[3].m_cost.Format(), std::string("7s "));
+    }
+
+    // The editors show every part of a price, gold counting each "m" as 100 gold, and "Set"
+    // without typing leaves the price exactly as it was, fields and all.
+    void setWithoutTypingKeepsTheWholePrice_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("editors");
+        QTest::newRow("m and gold") << "1m 50g "
+                                    << "150|0|0";
+        QTest::newRow("unnormalised copper") << "1500c "
+                                             << "0|0|1500";
+        QTest::newRow("largest") << "2147483647m 99g 999s 999c "
+                                 << "214748364799|999|999";
+        QTest::newRow("empty") << ""
+                               << "0|0|0";
+        QTest::newRow("unnormalised gold") << "250g "
+                                           << "250|0|0";
+    }
+    void setWithoutTypingKeepsTheWholePrice()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, editors);
+        Calc calc;
+        calc.repo.m_priceList.Clear();
+        calc.repo.m_priceList.Append({"Star Metal", "Metal", CMoney::FromText(price.toStdString())});
+        calc.page->FillCostGrid();
+        QCOMPARE(calc.Editors(), QStringLiteral("Star Metal|Metal|") + editors);
+        const CMoney before = calc.repo.m_priceList.Entries()[0].m_cost;
+        calc.Click(QStringLiteral("Set"));
+        QCOMPARE(calc.repo.m_priceList.Entries()[0].m_cost, before);
+        QCOMPARE(calc.Rows(), QStringList{QStringLiteral("Star Metal|Metal|") + price});
+
+        // A gold typed anew splits into m and gold.
+        calc.SetPrice(1, QStringLiteral("351"), QStringLiteral("1"), QStringLiteral("2"));
+        QCOMPARE(calc.repo.m_priceList.Entries()[0].m_cost.Format(), std::string("3m 51g 1s 2c "));
+    }
+
+    // An editor takes no more than its field stores: what is typed is what is saved.
+    void editorsTakeWhatTheirFieldsStore()
+    {
+        Calc calc;
+        calc.SetPrice(1, QStringLiteral("9999999999999"), QStringLiteral("21474836470"), QStringLiteral("2147483648"));
+        QCOMPARE(calc.page->GoldEdit()->text(), QStringLiteral("99999999999"));
+        QCOMPARE(calc.page->SilverEdit()->text(), QStringLiteral("2147483647"));
+        QCOMPARE(calc.page->CopperEdit()->text(), QStringLiteral("214748364"));
+        const CMoney cost = calc.repo.m_priceList.Entries()[0].m_cost;
+        QCOMPARE(cost.EditorGold(), Q_INT64_C(99999999999));
+        QCOMPARE(cost.m_silver, 2147483647);
+        QCOMPARE(cost.m_copper, 214748364);
+    }
+
+    // "Save As..." writes the rows shown; when the filter leaves rows out it asks first.
+    void saveAsWritesTheShownRowsOrAllWhenAsked()
     {
         Calc calc;
         calc.Load(kPrices);
@@ -223,8 +302,12 @@ private slots:
         const QString drops = dir.filePath(QStringLiteral("drops.xml"));
         calc.ChooseFilter(QStringLiteral("Drops Only"));
         calc.SetPrice(2, QString(), QString(), QStringLiteral("1500"));
+        const QString question =
+            QStringLiteral("Save only the 3 rows shown, or all 5?: Shown Rows / All Rows / Cancel");
+        calc.prompts.m_answers << 0;
         calc.prompts.m_paths << drops;
         calc.Click(QStringLiteral("Save As..."));
+        QCOMPARE(calc.prompts.m_questions, QStringList{question});
         QVERIFY(calc.prompts.m_dialogs.last().m_save);
         QCOMPARE(calc.prompts.m_dialogs.last().m_suffix, QStringLiteral("xml"));
         const std::vector<CComponentPrice> expected = {{"Wolf Fang", "Drop", CMoney::FromText("2s")},
@@ -233,12 +316,28 @@ private slots:
         QVERIFY(ReadPriceList(drops) == expected);
         QCOMPARE(calc.repo.CurrentCostFile(), kPrices.toStdString()); // saving does not change it
 
-        // With no filter the type outside the ten is still left out.
+        // All rows, the type outside the ten among them, in list order.
         const QString all = dir.filePath(QStringLiteral("all.xml"));
-        calc.ChooseFilter(QStringLiteral("No Filter"));
+        calc.prompts.m_answers << 1;
         calc.prompts.m_paths << all;
         calc.Click(QStringLiteral("Save As..."));
-        QCOMPARE(ReadPriceList(all).size(), size_t(4));
+        std::vector<CComponentPrice> whole = calc.repo.m_priceList.Entries();
+        QCOMPARE(whole.size(), size_t(5));
+        QVERIFY(ReadPriceList(all) == whole);
+
+        // Cancelled: no file dialog, nothing written.
+        const qsizetype dialogs = calc.prompts.m_dialogs.size();
+        calc.prompts.m_answers << 2;
+        calc.Click(QStringLiteral("Save As..."));
+        QCOMPARE(calc.prompts.m_dialogs.size(), dialogs);
+
+        // With no filter every row shows, so nothing is asked.
+        const QString noFilter = dir.filePath(QStringLiteral("nofilter.xml"));
+        calc.ChooseFilter(QStringLiteral("No Filter"));
+        calc.prompts.m_paths << noFilter;
+        calc.Click(QStringLiteral("Save As..."));
+        QCOMPARE(calc.prompts.m_questions.size(), 3);
+        QVERIFY(ReadPriceList(noFilter) == whole);
         QVERIFY(calc.prompts.m_messages.isEmpty());
 
         // A save that fails is reported.

@@ -12,6 +12,8 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +50,13 @@ struct Page : CPageTestContext
         return widget;
     }
     QLineEdit* Edit(const QString& name) const { return Get<QLineEdit>(name); }
+    // The gold, silver and copper editors of a costing row as "g s c".
+    QString Coins(int row) const
+    {
+        return Edit(QStringLiteral("goldEdit%1").arg(row))->text() + ' ' +
+            Edit(QStringLiteral("silverEdit%1").arg(row))->text() + ' ' +
+            Edit(QStringLiteral("copperEdit%1").arg(row))->text();
+    }
     void Click(const QString& name) const { QTest::mouseClick(Get<QPushButton>(name), Qt::LeftButton); }
 
     QStringList GridRows() const
@@ -120,13 +129,14 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<QStringList>("costing"); // "s c" of the charge and tiers 1 and 6, then the markup
+        // "g s c" of the charge and tiers 1 and 6 (gold counting each "m" as 100), then the markup
+        QTest::addColumn<QStringList>("costing");
         QTest::newRow("known") << "Master.xml"
                                << "Master.xml" << QStringList{"Metalworking 200"}
-                               << QStringList{"9 0", "0 0", "0 0", "30"};
+                               << QStringList{"0 9 0", "0 0 0", "0 0 0", "30"};
         QTest::newRow("unknown") << "Optimum.xml"
                                  << "Apprentice.xml" << QStringList{"Metalworking 50", "Mining 20", "Metalworking 999"}
-                                 << QStringList{"5 10", "0 100", "3 0", "5"};
+                                 << QStringList{"2 5 10", "0 0 100", "100 3 0", "5"};
     }
     void firstShowSelectsTheCurrentProfile()
     {
@@ -142,12 +152,8 @@ private slots:
         QCOMPARE(p.page->ProfileCombo()->currentText(), current);
         QCOMPARE(p.GridRows(), rows);
 
-        const QStringList shown{
-            p.Edit(QStringLiteral("silverEdit0"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit0"))->text(),
-            p.Edit(QStringLiteral("silverEdit1"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit1"))->text(),
-            p.Edit(QStringLiteral("silverEdit6"))->text() + ' ' + p.Edit(QStringLiteral("copperEdit6"))->text(),
-            p.Edit(QStringLiteral("markupEdit"))->text()};
-        QCOMPARE(shown, costing);
+        QCOMPARE((QStringList{p.Coins(0), p.Coins(1), p.Coins(6), p.Edit(QStringLiteral("markupEdit"))->text()}),
+                 costing);
 
         // The first skill is selected and shown below the grid; rows are banded.
         const CGridWidget& grid = *p.page->Grid();
@@ -173,7 +179,7 @@ private slots:
         QCOMPARE(p.Current(), QString());
         QCOMPARE(p.page->Grid()->Rows(), 1);
         QCOMPARE(p.Get<QLabel>(QStringLiteral("skillLabel"))->text(), QStringLiteral("Skill"));
-        for (const char* name : {"silverEdit0", "copperEdit3", "markupEdit"})
+        for (const char* name : {"goldEdit0", "silverEdit0", "copperEdit3", "markupEdit"})
             QCOMPARE(p.Edit(QString::fromLatin1(name))->text(), QStringLiteral("0"));
     }
 
@@ -261,41 +267,112 @@ private slots:
         p.Click(button);
 
         const CProfile stored = p.repo.m_profiles.FindProfile("Apprentice.xml");
-        // The gold and "m" parts read from the file stay; silver and copper are stored as typed.
+        // Untouched gold keeps the "m" and gold parts read from the file; silver and copper are
+        // stored as typed.
         QCOMPARE(stored.m_costing[0].Format(), std::string("2g 7s 8c "));
         QCOMPARE(stored.m_costing[1].m_copper, 1500);
         QCOMPARE(stored.m_costing[1].m_silver, 0);
         QCOMPARE(stored.m_costing[6].Format(), std::string("1m "));
         QCOMPARE(stored.m_markupPercent, 12);
         QCOMPARE(stored.m_skills.size(), size_t(3));
+
+        // A gold typed anew splits into m and gold.
+        p.Edit(QStringLiteral("goldEdit1"))->setText(QStringLiteral("250"));
+        p.Click(button);
+        QCOMPARE(p.repo.m_profiles.FindProfile("Apprentice.xml").m_costing[1].Format(), std::string("2m 50g 1500c "));
     }
 
-    // "Save As..." names the profile after the file (with ".xml"); a new name joins the list
-    // while the current profile stays; a file that cannot be written is reported.
+    // Each costing row shows every part of its amount, and "Set" without typing keeps them all.
+    void costingRowsShowAndKeepEveryPart()
+    {
+        Page p("Journeyman.xml", QStringLiteral(VELDRAS_SOURCE_DIR "/Config"));
+        p.Show();
+        QCOMPARE(p.Current(), QStringLiteral("Journeyman.xml"));
+        QCOMPARE(CPageProfile::CostingCaption(6), QStringLiteral("Cost Per Tier 6 Item"));
+        QCOMPARE(p.Coins(6), QStringLiteral("1 250 0"));
+        const CProfile before = p.repo.m_profiles.FindProfile("Journeyman.xml");
+        QCOMPARE(before.m_costing[6].Format(), std::string("1g 250s "));
+        p.Click(QStringLiteral("setCostingButton6"));
+        QCOMPARE(p.repo.m_profiles.FindProfile("Journeyman.xml"), before);
+
+        // "1m 3s": the "m" shows as 100 gold and stays an "m" through "Set".
+        Page q("Apprentice.xml");
+        q.Show();
+        QCOMPARE(q.Coins(6), QStringLiteral("100 3 0"));
+        const CProfile apprentice = q.repo.m_profiles.FindProfile("Apprentice.xml");
+        q.Click(QStringLiteral("setCostingButton0"));
+        QCOMPARE(q.repo.m_profiles.FindProfile("Apprentice.xml"), apprentice);
+    }
+
+    // A number editor takes no more than its field stores: what is typed is what is saved.
+    void editorsTakeWhatTheirFieldsStore()
+    {
+        Page p("Apprentice.xml");
+        p.Show();
+        const struct
+        {
+            const char* edit;
+            const char* typed;
+            const char* kept;
+        } cases[] = {
+            {"levelEdit", "99999999999", "999999999"},      {"levelEdit", "21474836470", "2147483647"},
+            {"markupEdit", "99999999999", "999999999"},     {"silverEdit2", "21474836489", "214748364"},
+            {"copperEdit2", "2147483647", "2147483647"},    {"goldEdit2", "9999999999999", "99999999999"},
+            {"goldEdit3", "2147483647999", "214748364799"},
+        };
+        for (const auto& c : cases) {
+            QLineEdit* edit = p.Edit(QString::fromLatin1(c.edit));
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+            QCOMPARE(edit->text(), QString::fromLatin1(c.kept));
+        }
+        p.Click(QStringLiteral("setSkillButton"));
+        QCOMPARE(p.repo.m_profiles.GetSkillLevel("Apprentice.xml", "Metalworking"), 2147483647);
+        p.Click(QStringLiteral("setCostingButton0"));
+        const CProfile stored = p.repo.m_profiles.FindProfile("Apprentice.xml");
+        QCOMPARE(stored.m_markupPercent, 999999999);
+        QCOMPARE(stored.m_costing[2].m_silver, 214748364);
+        QCOMPARE(stored.m_costing[2].m_copper, 2147483647);
+        QCOMPARE(stored.m_costing[2].EditorGold(), Q_INT64_C(99999999999));
+        QCOMPARE(stored.m_costing[3].EditorGold(), CMoney::kMaxEditorGold);
+    }
+
+    // "Save As..." names the profile after the file, always with ".xml"; a new name joins the
+    // list, another profile's name replaces that profile, and the current profile stays. A file
+    // that cannot be written is reported and changes nothing.
     void saveAsWritesTheStoredProfile_data()
     {
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("same name") << "Apprentice.xml" << true << QStringList{"Apprentice.xml", "Master.xml"};
-        QTest::newRow("new name") << "Smith.xml" << true << QStringList{"Apprentice.xml", "Master.xml", "Smith.xml"};
-        QTest::newRow("another profile's name")
-            << "Master.xml" << true << QStringList{"Apprentice.xml", "Master.xml", "Master.xml"};
-        QTest::newRow("folder not writable")
-            << "Smith.xml" << false << QStringList{"Apprentice.xml", "Master.xml", "Smith.xml"};
+        const QStringList two{"Apprentice.xml", "Master.xml"};
+        QTest::newRow("same name") << "Apprentice.xml"
+                                   << "Apprentice.xml" << true << two;
+        QTest::newRow("new name") << "Smith.xml"
+                                  << "Smith.xml" << true << (two + QStringList{"Smith.xml"});
+        QTest::newRow("no extension") << "Guild"
+                                      << "Guild.xml" << true << (two + QStringList{"Guild.xml"});
+        QTest::newRow("capital extension") << "Guild.XML"
+                                           << "Guild.XML" << true << (two + QStringList{"Guild.XML"});
+        QTest::newRow("another profile's name") << "Master.xml"
+                                                << "Master.xml" << true << two;
+        QTest::newRow("folder not writable") << "Smith.xml"
+                                             << "Smith.xml" << false << two;
     }
     void saveAsWritesTheStoredProfile()
     {
+        QFETCH(QString, typed);
         QFETCH(QString, file);
         QFETCH(bool, writable);
         QFETCH(QStringList, names);
         QTemporaryDir dir;
         // A folder that does not exist cannot take the file, whoever runs the test.
-        const QString path = dir.filePath(writable ? file : QStringLiteral("missing/") + file);
+        const QString folder = writable ? dir.path() : dir.filePath(QStringLiteral("missing"));
         Page p("Apprentice.xml");
         p.Show();
         p.Edit(QStringLiteral("markupEdit"))->setText(QStringLiteral("99")); // not applied with "Set"
-        p.prompts.m_paths << path;
+        p.prompts.m_paths << folder + QLatin1Char('/') + typed;
         p.Click(QStringLiteral("saveAsButton"));
 
         QCOMPARE(p.prompts.m_dialogs.size(), 1);
@@ -306,23 +383,46 @@ private slots:
         QCOMPARE(p.ComboItems(), names);
         QCOMPARE(p.Current(), QStringLiteral("Apprentice.xml"));
         QCOMPARE(p.page->ProfileCombo()->currentText(), QStringLiteral("Apprentice.xml"));
-        // Lookups keep finding the first profile of a name.
-        QCOMPARE(p.repo.m_profiles.GetSkillLevel("Master.xml", "Metalworking"), 200);
 
+        const QString path = folder + QLatin1Char('/') + file;
+        CProfile expected = p.repo.m_profiles.FindProfile("Apprentice.xml");
+        expected.m_name = file.toStdString();
         if (writable) {
             QVERIFY(p.prompts.m_messages.isEmpty());
             CProfile back;
             QVERIFY(ReadProfileFile(path.toStdString(), back));
-            CProfile expected = p.repo.m_profiles.FindProfile("Apprentice.xml");
-            expected.m_name = file.toStdString();
             QCOMPARE(back, expected);
             QCOMPARE(back.m_markupPercent, 5);
+            // What the list holds under the file's name is what the file holds.
+            QCOMPARE(p.repo.m_profiles.FindProfile(file.toStdString()), expected);
         } else {
             QCOMPARE(p.prompts.m_messages.size(), 1);
             QVERIFY(p.prompts.m_messages[0].startsWith(QStringLiteral("Cannot write ")));
             QVERIFY(p.prompts.m_messages[0].contains(QStringLiteral("Smith.xml")));
             QVERIFY(!QFile::exists(path));
+            QCOMPARE(p.repo.m_profiles.GetSkillLevel("Master.xml", "Metalworking"), 200);
         }
+    }
+
+    // A profile saved as "Guild.XML" is loaded again at the next start.
+    void aSavedProfileLoadsAgain()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Profiles")));
+        for (const QString& name : {QStringLiteral("Apprentice.xml"), QStringLiteral("Master.xml")})
+            QVERIFY(QFile::copy(kDataDir + QStringLiteral("/Profiles/") + name,
+                                dir.filePath(QStringLiteral("Profiles/") + name)));
+        {
+            Page p("Apprentice.xml", dir.path());
+            p.Show();
+            p.prompts.m_paths << dir.filePath(QStringLiteral("Profiles/Guild.XML"));
+            p.Click(QStringLiteral("saveAsButton"));
+        }
+        Page again("Guild.XML", dir.path());
+        again.Show();
+        QCOMPARE(again.ComboItems(), (QStringList{"Apprentice.xml", "Guild.XML", "Master.xml"}));
+        QCOMPARE(again.Current(), QStringLiteral("Guild.XML"));
+        QCOMPARE(again.GridRows(), (QStringList{"Metalworking 50", "Mining 20", "Metalworking 999"}));
     }
 
     void cancelledSaveAsChangesNothing()

@@ -111,9 +111,11 @@ struct Calc
     }
 
     // The grids written out the way the report command writes its CSV.
-    QByteArray GridsAsCsv() const
+    // The grids as the CSV export lays them out, with the total shown at the end when the
+    // crafting charge is part of it.
+    QByteArray GridsAsCsv(bool withTotal) const
     {
-        std::string out = "Item, Base Cost, Total Cost" + std::string(kLineEnd) + std::string(kLineEnd);
+        std::string out = "\xEF\xBB\xBFItem, Base Cost, Total Cost" + std::string(kLineEnd) + std::string(kLineEnd);
         const auto field = [](const CGridWidget* grid, int r, int c) {
             return CsvField(grid->TextMatrix(r, c).toStdString());
         };
@@ -129,6 +131,9 @@ struct Calc
                 out += field(resources, r, c) + (c < 4 ? ", " : "");
             out += kLineEnd;
         }
+        if (withTotal)
+            out += std::string(kLineEnd) + "Total Cost, " + page->TotalLabel()->text().toStdString() +
+                std::string(kLineEnd);
         return QByteArray::fromStdString(out);
     }
 
@@ -233,7 +238,7 @@ private slots:
 
         const QByteArray csv = ReportCommand(args + QStringList{QStringLiteral("--format"), QStringLiteral("csv")});
         QVERIFY(!csv.isEmpty());
-        QCOMPARE(calc.GridsAsCsv(), csv);
+        QCOMPARE(calc.GridsAsCsv(flags.contains(QStringLiteral("Add Charge For Crafting"))), csv);
         const QList<QByteArray> table = ReportCommand(args).trimmed().split('\n');
         QCOMPARE("Total Cost: " + calc.page->TotalLabel()->text().trimmed().toUtf8(), table.last().trimmed());
     }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,6 +30,12 @@ namespace {
 const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/cli/Config");
 // A name that breaks a page written without escaping: markup, an entity start and a comma.
 const char* const kOddName = "Salt <Coarse> & Ash, Fine";
+// One name from a Windows-1252 file and one from a UTF-8 file: both read "Café Straße", the
+// second with "日本" after it.
+const char* const kWindows1252Name = "Caf\xE9 Stra\xDF"
+                                     "e";
+const char* const kUtf8Name = "Caf\xC3\xA9 Stra\xC3\x9F"
+                              "e \xE6\x97\xA5\xE6\x9C\xAC";
 
 QString FindChromium()
 {
@@ -93,15 +100,19 @@ private slots:
         repo.m_settings.m_tmpDir = dir.filePath(QStringLiteral("Tmp")).toStdString();
         COrder order;
         QVERIFY(order.LoadOrderFile(repo, (kDataDir + QStringLiteral("/Orders/Kit.xml")).toStdString(), true));
-        // A scroll of an odd name that needs two units of an oddly named resource.
-        CFormula odd = *repo.FindFormulaAnyCraft("Ember Scroll");
-        odd.m_name = std::string("Scroll of ") + kOddName;
-        CResource need;
-        need.m_name = kOddName;
-        need.m_skill = "Tech";
-        need.m_optAmount = 2;
-        odd.m_resources.push_back(need);
-        order.AddOrderLine(COrderLine(odd), 1);
+        // Scrolls of odd names, each needing two units of a resource of that name.
+        for (const char* name : {kOddName, kWindows1252Name, kUtf8Name}) {
+            CFormula odd = *repo.FindFormulaAnyCraft("Ember Scroll");
+            odd.m_name = std::string("Scroll of ") + name;
+            CResource need;
+            need.m_name = name;
+            need.m_skill = "Tech";
+            need.m_optAmount = 2;
+            odd.m_resources.push_back(need);
+            order.AddOrderLine(COrderLine(odd), 1);
+        }
+        // The charge makes the total shown more than the products' total.
+        repo.m_addCharge = true;
 
         CScriptedPrompts prompts;
         CCalcMainDlg window(repo, store, order, prompts);
@@ -128,12 +139,16 @@ private slots:
         QCOMPARE(tables.size(), 2);
 
         const QString oddName = QString::fromLatin1(kOddName);
+        const QString cafe = QStringLiteral("Caf\u00E9 Stra\u00DFe");
+        const QString nihon = cafe + QStringLiteral(" \u65E5\u672C");
         QCOMPARE(tables[0],
                  (QStringList{QStringLiteral("Craft Item|Qty|Techniques|Base Cost|Total Cost"),
                               QStringLiteral("Iron Sword|2|Keen Edge\nFine Polish|19s 675c |39s 350c "),
                               QStringLiteral("Steel Helm|1|Riveted Brim|14s 80c |14s 80c "),
                               QStringLiteral("Ember Scroll|3||40c |120c "),
-                              QStringLiteral("Scroll of ") + oddName + QStringLiteral("|1||40c |40c ")}));
+                              QStringLiteral("Scroll of ") + oddName + QStringLiteral("|1||40c |40c "),
+                              QStringLiteral("Scroll of ") + cafe + QStringLiteral("|1||40c |40c "),
+                              QStringLiteral("Scroll of ") + nihon + QStringLiteral("|1||40c |40c ")}));
 
         // The components table holds the resources grid row for row.
         const CGridWidget* resources = page->ResourcesGrid();
@@ -144,8 +159,20 @@ private slots:
                 cells << resources->TextMatrix(r, c);
             expected << cells.join(QLatin1Char('|'));
         }
-        QVERIFY(expected.contains(oddName + QStringLiteral("|2|-||")));
+        for (const QString& name : {oddName, cafe, nihon})
+            QVERIFY2(expected.contains(name + QStringLiteral("|2|-||")), qPrintable(name));
         QCOMPARE(tables[1], expected);
+
+        // The page ends with the total shown, the charge included.
+        const QString total = page->TotalLabel()->text();
+        QCOMPARE(total, QStringLiteral("51s 70c ")); // the products' 50s 70c and the charge of 1s
+        const QRegularExpression ending(
+            QStringLiteral("</table>\\s*<h3>Total Cost</h3>\\s*<p[^>]*>([^<]*)</p>\\s*</body>"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch end = ending.match(dom);
+        QVERIFY2(end.hasMatch(), qPrintable(dom.right(400)));
+        QCOMPARE(end.captured(1), total);
+        QVERIFY(total != page->ProductsGrid()->TextMatrix(page->ProductsGrid()->Rows() - 1, 4));
     }
 };
 
