@@ -7,11 +7,11 @@
 #include "GameDataGenerator.h"
 
 #include "app/Commands.h"
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/UserPrompts.h"
 #include "craft/Calculation.h"
-#include "craft/ui/PageItemDialog.h"
+#include "craft/ui/PageCraft.h"
 #include "data/Repository.h"
 #include "order/Order.h"
 
@@ -47,12 +47,12 @@ std::string DataDir()
 }
 
 // A formula item of tier 3 or more with many resources (the first with six, else the richest).
-QTreeWidgetItem* RichestFormulaItem(CPageItemDialog& page)
+QTreeWidgetItem* RichestFormulaItem(CPageCraft& page)
 {
     QTreeWidgetItem* best = nullptr;
     size_t most = 0;
     for (QTreeWidgetItemIterator it(page.FormulaTree()); *it; ++it) {
-        if ((*it)->data(0, CPageItemDialog::kItemKindRole).toInt() != CPageItemDialog::kFormulaItem)
+        if ((*it)->data(0, CPageCraft::kItemKindRole).toInt() != CPageCraft::kFormulaItem)
             continue;
         page.FormulaTree()->setCurrentItem(*it);
         const CFormula* f = page.SelectedFormula();
@@ -78,7 +78,7 @@ private slots:
         LoadRepository(m_repo, m_store, DataDir());
         if (!m_repo.m_profiles.Profiles().empty())
             m_repo.m_settings.m_currentProfile = m_repo.m_profiles.Profiles().front().m_name;
-        m_window = std::make_unique<CCalcMainDlg>(m_repo, m_store, m_order, m_prompts);
+        m_window = std::make_unique<CCalcMainWindow>(m_repo, m_store, m_order, m_prompts);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_page = m_window->CraftPage();
@@ -173,7 +173,7 @@ private slots:
             CRepository repo;
             COrder order;
             LoadRepository(repo, store, DataDir());
-            CCalcMainDlg window(repo, store, order, m_prompts);
+            CCalcMainWindow window(repo, store, order, m_prompts);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCoreApplication::processEvents();
@@ -214,10 +214,10 @@ private slots:
         bulk.m_name = "Bulk";
         bulk.m_formulas.push_back(plate);
         repo.AddCraft(bulk);
-        CCalcMainDlg window(repo, store, order, m_prompts);
+        CCalcMainWindow window(repo, store, order, m_prompts);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        CPageItemDialog* page = window.CraftPage();
+        CPageCraft* page = window.CraftPage();
         const CFormula& f = repo.Crafts().back().m_formulas.front();
         {
             QFile clear(QStringLiteral("/proc/self/clear_refs"));
@@ -246,8 +246,8 @@ private:
     CRepository m_repo;
     COrder m_order;
     CUserPrompts m_prompts;
-    std::unique_ptr<CCalcMainDlg> m_window;
-    CPageItemDialog* m_page = nullptr;
+    std::unique_ptr<CCalcMainWindow> m_window;
+    CPageCraft* m_page = nullptr;
     QTreeWidgetItem* m_item = nullptr;
 };
 

@@ -7,7 +7,7 @@
 
 #include "GameDataGenerator.h"
 
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
 #include "common/ui/UserPrompts.h"
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(m_order.LoadOrderFile(m_repo, orderPath, true));
         QCOMPARE(m_order.Size(), size_t(kOrderLines));
 
-        m_window = std::make_unique<CCalcMainDlg>(m_repo, m_store, m_order, m_prompts);
+        m_window = std::make_unique<CCalcMainWindow>(m_repo, m_store, m_order, m_prompts);
         m_report = m_window->findChild<CPageReport*>();
         m_cost = m_window->findChild<CPageCost*>();
         m_window->show();
@@ -128,7 +128,7 @@ private:
     CRepository m_repo;
     COrder m_order;
     NoPrompts m_prompts;
-    std::unique_ptr<CCalcMainDlg> m_window;
+    std::unique_ptr<CCalcMainWindow> m_window;
     CPageReport* m_report = nullptr;
     CPageCost* m_cost = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "app/Commands.h"
 #include "app/ui/CalcApplication.h"
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "app/ui/CalcRun.h"
 #include "app/ui/DataPlaces.h"
 #include "app/ui/QtSettingsStore.h"
@@ -94,7 +94,7 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("veldras-calc"));
     QApplication::setDesktopFileName(QStringLiteral(VELDRAS_APP_ID));
-    QApplication::setWindowIcon(CCalcMainDlg::AppIcon());
+    QApplication::setWindowIcon(CCalcMainWindow::AppIcon());
     // The windows are laid out in dialog units of an 8-point interface font.
     ApplyDesignFont();
 
@@ -112,7 +112,7 @@ int RunCalculatorWindow(int argc, char** argv, const CCommandLine& line)
     CUserPrompts prompts;
     // The common options name this run's profile and price list, as for the commands; they
     // serve this run only, and one that cannot serve is reported in the window.
-    std::unique_ptr<CCalcMainDlg> window;
+    std::unique_ptr<CCalcMainWindow> window;
     const int opened = RunOutOfMemoryGuarded("while loading the data directory", std::cerr, [&] {
         window = OpenCalculatorWindow(line, dataDir.m_path, store, repo, order, prompts);
         return window ? 0 : 1;

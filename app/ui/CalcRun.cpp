@@ -1,7 +1,7 @@
 #include "CalcRun.h"
 
 #include "app/Commands.h"
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "common/ui/TextCodec.h"
 #include "common/ui/UserPrompts.h"
 #include "data/PriceList.h"
@@ -46,9 +46,9 @@ QStringList ApplyRunOptions(CRepository& repo, const CCommandLine& line)
     return messages;
 }
 
-std::unique_ptr<CCalcMainDlg> OpenCalculatorWindow(const CCommandLine& line, const std::string& dataDir,
-                                                   ISettingsStore& store, CRepository& repo, COrder& order,
-                                                   IUserPrompts& prompts)
+std::unique_ptr<CCalcMainWindow> OpenCalculatorWindow(const CCommandLine& line, const std::string& dataDir,
+                                                      ISettingsStore& store, CRepository& repo, COrder& order,
+                                                      IUserPrompts& prompts)
 {
     if (const QString missing = MissingDataDirMessage(line); !missing.isEmpty()) {
         prompts.ShowMessage(nullptr, missing);
@@ -56,7 +56,7 @@ std::unique_ptr<CCalcMainDlg> OpenCalculatorWindow(const CCommandLine& line, con
     }
     LoadRepository(repo, store, dataDir);
     const QStringList messages = ApplyRunOptions(repo, line);
-    auto window = std::make_unique<CCalcMainDlg>(repo, store, order, prompts);
+    auto window = std::make_unique<CCalcMainWindow>(repo, store, order, prompts);
     window->show();
     for (const QString& message : messages)
         prompts.ShowMessage(window.get(), message);

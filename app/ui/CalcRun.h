@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class CCalcMainDlg;
+class CCalcMainWindow;
 class COrder;
 class CRepository;
 class ISettingsStore;
@@ -27,6 +27,6 @@ QStringList ApplyRunOptions(CRepository& repo, const CCommandLine& line);
 // applies the run's options and shows the window, then shows each message about the options.
 // Returns null, after saying so, when the run cannot begin. The repository, store, order and
 // prompts must outlive the window.
-std::unique_ptr<CCalcMainDlg> OpenCalculatorWindow(const CCommandLine& line, const std::string& dataDir,
-                                                   ISettingsStore& store, CRepository& repo, COrder& order,
-                                                   IUserPrompts& prompts);
+std::unique_ptr<CCalcMainWindow> OpenCalculatorWindow(const CCommandLine& line, const std::string& dataDir,
+                                                      ISettingsStore& store, CRepository& repo, COrder& order,
+                                                      IUserPrompts& prompts);

@@ -1,7 +1,7 @@
 #include "ScriptedPrompts.h"
 
 #include "app/Commands.h"
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "app/ui/CalcRun.h"
 #include "costing/ui/PageCost.h"
 #include "data/Repository.h"
@@ -78,7 +78,7 @@ struct Run
     CRepository repo;
     COrder order;
     CScriptedPrompts prompts;
-    std::unique_ptr<CCalcMainDlg> window;
+    std::unique_ptr<CCalcMainWindow> window;
 };
 
 void WriteFile(const QString& path, const QByteArray& bytes)

@@ -2,7 +2,7 @@
 #include "ScriptedPrompts.h"
 
 #include "app/ui/CalcApplication.h"
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "data/Repository.h"
 #include "order/Order.h"
 
@@ -33,7 +33,7 @@ private slots:
         LoadRepository(repo, store, kDataDir.toStdString());
         COrder order;
         CScriptedPrompts prompts;
-        CCalcMainDlg window(repo, store, order, prompts);
+        CCalcMainWindow window(repo, store, order, prompts);
         app->SetMessageTarget(&prompts, &window);
         window.show();
         const CFormula* sword = repo.FindFormulaAnyCraft("Iron Sword");

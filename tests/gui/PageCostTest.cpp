@@ -1,7 +1,7 @@
 #include "CaptionsFit.h"
 #include "ScriptedPrompts.h"
 
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
 #include "costing/ui/PageCost.h"
@@ -35,7 +35,7 @@ struct Calc
     {
         LoadRepository(repo, store, kDataDir.toStdString());
         repo.m_settings.m_currentProfile = "Optimum.xml";
-        window = std::make_unique<CCalcMainDlg>(repo, store, order, prompts);
+        window = std::make_unique<CCalcMainWindow>(repo, store, order, prompts);
         page = window->findChild<CPageCost*>();
         window->show();
         window->Sheet()->setCurrentWidget(page);
@@ -99,7 +99,7 @@ struct Calc
     CRepository repo;
     COrder order;
     CScriptedPrompts prompts;
-    std::unique_ptr<CCalcMainDlg> window;
+    std::unique_ptr<CCalcMainWindow> window;
     CPageCost* page = nullptr;
 };
 

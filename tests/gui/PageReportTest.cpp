@@ -2,7 +2,7 @@
 #include "PageTestContext.h"
 #include "ScriptedPrompts.h"
 
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
 #include "costing/Export.h"
@@ -51,7 +51,7 @@ struct Calc
     {
         LoadRepository(repo, store, dataDir.toStdString());
         repo.m_settings.m_currentProfile = kProfile;
-        window = std::make_unique<CCalcMainDlg>(repo, store, order, prompts);
+        window = std::make_unique<CCalcMainWindow>(repo, store, order, prompts);
         page = window->findChild<CPageReport*>();
         page->SetUrlOpener([this](const QUrl& url) { opened << url; });
         window->show();
@@ -141,7 +141,7 @@ struct Calc
     CRepository repo;
     COrder order;
     CScriptedPrompts prompts;
-    std::unique_ptr<CCalcMainDlg> window;
+    std::unique_ptr<CCalcMainWindow> window;
     CPageReport* page = nullptr;
     QList<QUrl> opened;
 };

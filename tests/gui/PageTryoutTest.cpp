@@ -2,7 +2,7 @@
 #include "PageTestContext.h"
 #include "ScriptedPrompts.h"
 
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "common/ui/CalcContext.h"
 #include "common/ui/GridWidget.h"
 #include "common/ui/ImageList.h"
@@ -340,7 +340,7 @@ private slots:
         COrder order;
         CScriptedPrompts prompts;
         LoadRepository(repo, store, kDataDir.toStdString());
-        CCalcMainDlg window(repo, store, order, prompts);
+        CCalcMainWindow window(repo, store, order, prompts);
         order.AddOrderLine(COrderLine(*repo.FindFormulaAnyCraft("Gold Band")), 2);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -4,7 +4,7 @@
 
 #include "ScriptedPrompts.h"
 
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
 #include "costing/ui/PageReport.h"
@@ -115,7 +115,7 @@ private slots:
         repo.m_addCharge = true;
 
         CScriptedPrompts prompts;
-        CCalcMainDlg window(repo, store, order, prompts);
+        CCalcMainWindow window(repo, store, order, prompts);
         auto* page = window.findChild<CPageReport*>();
         QList<QUrl> opened;
         page->SetUrlOpener([&opened](const QUrl& url) { opened << url; });

@@ -1,4 +1,4 @@
-#include "PageItemDialog.h"
+#include "PageCraft.h"
 
 #include "FormulaFilterDlg.h"
 
@@ -68,7 +68,7 @@ public:
                 return m_text;
             case Qt::DecorationRole:
                 return *m_icon;
-            case CPageItemDialog::kItemKindRole:
+            case CPageCraft::kItemKindRole:
                 return m_kind;
             default:
                 break;
@@ -143,7 +143,7 @@ QTreeWidgetItem* SelectedItem(const QTreeWidget* tree)
 
 } // namespace
 
-CPageItemDialog::CPageItemDialog(CCalcContext& context, QWidget* parent)
+CPageCraft::CPageCraft(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
 {
@@ -161,9 +161,9 @@ CPageItemDialog::CPageItemDialog(CCalcContext& context, QWidget* parent)
     FillFormulaTree();
 }
 
-CPageItemDialog::~CPageItemDialog() = default;
+CPageCraft::~CPageCraft() = default;
 
-void CPageItemDialog::CreateControls()
+void CPageCraft::CreateControls()
 {
     const CImageList& images = m_context.m_images;
     const QSize iconSize(CImageList::kImageSize, CImageList::kImageSize);
@@ -192,16 +192,16 @@ void CPageItemDialog::CreateControls()
     m_findField->setAccessibleName(QStringLiteral("Find formula"));
     m_findField->setClearButtonEnabled(true);
     m_findField->installEventFilter(this);
-    connect(m_findField, &QLineEdit::textChanged, this, &CPageItemDialog::SetFindText);
+    connect(m_findField, &QLineEdit::textChanged, this, &CPageCraft::SetFindText);
 
     m_filterButton = button(QStringLiteral("?"), "filterButton", DialogRect(143, 4, 14, 12));
     m_filterButton->setToolTip(QStringLiteral("Select formulas to filter"));
     m_filterButton->setAccessibleDescription(m_filterButton->toolTip());
-    connect(m_filterButton, &QPushButton::clicked, this, &CPageItemDialog::OnFilterButton);
+    connect(m_filterButton, &QPushButton::clicked, this, &CPageCraft::OnFilterButton);
     m_collapseButton = button(QStringLiteral("^"), "collapseButton", DialogRect(157, 4, 14, 12));
     m_collapseButton->setToolTip(QStringLiteral("Collapse all formulas"));
     m_collapseButton->setAccessibleDescription(m_collapseButton->toolTip());
-    connect(m_collapseButton, &QPushButton::clicked, this, &CPageItemDialog::CollapseAll);
+    connect(m_collapseButton, &QPushButton::clicked, this, &CPageCraft::CollapseAll);
 
     m_formulaTree = new QTreeWidget(this);
     m_formulaTree->setObjectName(QStringLiteral("formulaTree"));
@@ -213,7 +213,7 @@ void CPageItemDialog::CreateControls()
     m_formulaTree->setMouseTracking(true);
     m_formulaTree->setIconSize(iconSize);
     m_formulaTree->setAccessibleName(m_formulaLabel->text());
-    connect(m_formulaTree, &QTreeWidget::itemSelectionChanged, this, &CPageItemDialog::OnFormulaSelectionChanged);
+    connect(m_formulaTree, &QTreeWidget::itemSelectionChanged, this, &CPageCraft::OnFormulaSelectionChanged);
     // A branch closed over the selected formula hides it; opened again, it shows it.
     connect(m_formulaTree, &QTreeWidget::itemCollapsed, this, [this] { KeepSelectionVisible(); });
     connect(m_formulaTree, &QTreeWidget::itemExpanded, this, [this] { KeepSelectionVisible(); });
@@ -229,12 +229,12 @@ void CPageItemDialog::CreateControls()
     m_techTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_techTree->setIconSize(iconSize);
     m_techTree->setAccessibleName(techLabel->text());
-    connect(m_techTree, &QTreeWidget::itemExpanded, this, &CPageItemDialog::OnTechniqueExpanded);
+    connect(m_techTree, &QTreeWidget::itemExpanded, this, &CPageCraft::OnTechniqueExpanded);
 
     m_applyButton = button(QStringLiteral("Apply"), "applyButton", DialogRect(208, 144, 32, 12));
-    connect(m_applyButton, &QPushButton::clicked, this, &CPageItemDialog::OnApply);
+    connect(m_applyButton, &QPushButton::clicked, this, &CPageCraft::OnApply);
     m_removeButton = button(QStringLiteral("Remove"), "removeButton", DialogRect(260, 144, 32, 12));
-    connect(m_removeButton, &QPushButton::clicked, this, &CPageItemDialog::OnRemove);
+    connect(m_removeButton, &QPushButton::clicked, this, &CPageCraft::OnRemove);
 
     QLabel* appliedLabel = label(QStringLiteral("Techniques Applied"), DialogRect(176, 162, 144, 8));
     m_appliedList = new QTreeWidget(this);
@@ -293,7 +293,7 @@ void CPageItemDialog::CreateControls()
 
     m_addButton = button(QStringLiteral("Add Craft Item"), "addCraftItemButton", DialogRect(432, 299, 54, 12));
     m_addButton->setDefault(true);
-    connect(m_addButton, &QPushButton::clicked, this, &CPageItemDialog::AddCraftItem);
+    connect(m_addButton, &QPushButton::clicked, this, &CPageCraft::AddCraftItem);
 
     m_filterDlg = new CFormulaFilterDlg(images, this);
 
@@ -308,7 +308,7 @@ void CPageItemDialog::CreateControls()
 // ---------------------------------------------------------------------------------------------
 // The Formulas tree
 
-void CPageItemDialog::FillFormulaTree()
+void CPageCraft::FillFormulaTree()
 {
     const CImageList& images = m_context.m_images;
     m_formulaTree->setUpdatesEnabled(false);
@@ -364,13 +364,13 @@ void CPageItemDialog::FillFormulaTree()
     m_formulaTree->setUpdatesEnabled(true);
 }
 
-QTreeWidgetItem* CPageItemDialog::SelectedFormulaItem() const
+QTreeWidgetItem* CPageCraft::SelectedFormulaItem() const
 {
     QTreeWidgetItem* item = SelectedItem(m_formulaTree);
     return Kind(item) == kFormulaItem ? item : nullptr;
 }
 
-const CFormula* CPageItemDialog::ResolveFormulaItem(const QTreeWidgetItem* item) const
+const CFormula* CPageCraft::ResolveFormulaItem(const QTreeWidgetItem* item) const
 {
     if (Kind(item) != kFormulaItem || !item->parent() || !item->parent()->parent())
         return nullptr;
@@ -378,12 +378,12 @@ const CFormula* CPageItemDialog::ResolveFormulaItem(const QTreeWidgetItem* item)
     return Record<CFormula>(item);
 }
 
-const CFormula* CPageItemDialog::SelectedFormula() const
+const CFormula* CPageCraft::SelectedFormula() const
 {
     return ResolveFormulaItem(SelectedFormulaItem());
 }
 
-std::vector<std::string> CPageItemDialog::AppliedNames() const
+std::vector<std::string> CPageCraft::AppliedNames() const
 {
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(m_appliedList->topLevelItemCount()));
@@ -392,7 +392,7 @@ std::vector<std::string> CPageItemDialog::AppliedNames() const
     return names;
 }
 
-void CPageItemDialog::OnFormulaSelectionChanged()
+void CPageCraft::OnFormulaSelectionChanged()
 {
     m_formulaShown = true;
     // A choice of the user's replaces a selection put aside while hidden.
@@ -410,7 +410,7 @@ void CPageItemDialog::OnFormulaSelectionChanged()
     ClearFormulaControls();
 }
 
-void CPageItemDialog::ClearFormulaControls()
+void CPageCraft::ClearFormulaControls()
 {
     // The Description keeps the last formula's rows.
     m_appliedList->clear();
@@ -420,13 +420,13 @@ void CPageItemDialog::ClearFormulaControls()
     m_addButton->setEnabled(false);
 }
 
-void CPageItemDialog::CollapseAll()
+void CPageCraft::CollapseAll()
 {
     m_formulaTree->collapseAll();
     KeepSelectionVisible();
 }
 
-bool CPageItemDialog::IsShownInTree(const QTreeWidgetItem* item)
+bool CPageCraft::IsShownInTree(const QTreeWidgetItem* item)
 {
     if (!item || item->isHidden())
         return false;
@@ -436,7 +436,7 @@ bool CPageItemDialog::IsShownInTree(const QTreeWidgetItem* item)
     return true;
 }
 
-void CPageItemDialog::KeepSelectionVisible()
+void CPageCraft::KeepSelectionVisible()
 {
     // "Add Craft Item" adds what the tree shows selected. A selected formula that the find
     // field or a collapsed branch hides is put aside with its techniques: nothing shows
@@ -473,7 +473,7 @@ void CPageItemDialog::KeepSelectionVisible()
     m_addButton->setEnabled(true);
 }
 
-void CPageItemDialog::SetAppliedTechniques(const std::vector<std::string>& names)
+void CPageCraft::SetAppliedTechniques(const std::vector<std::string>& names)
 {
     m_appliedList->clear();
     std::string_view work;
@@ -488,7 +488,7 @@ void CPageItemDialog::SetAppliedTechniques(const std::vector<std::string>& names
     }
 }
 
-void CPageItemDialog::EnterFindResults()
+void CPageCraft::EnterFindResults()
 {
     // The first formula the find text matches is selected, in view; nothing is added.
     if (!m_findText.isEmpty()) {
@@ -506,13 +506,13 @@ void CPageItemDialog::EnterFindResults()
     m_formulaTree->setFocus(Qt::TabFocusReason);
 }
 
-void CPageItemDialog::OnFilterButton()
+void CPageCraft::OnFilterButton()
 {
     // The dialog's check marks have no reader: the page stays as it is however it closes.
     m_filterDlg->exec();
 }
 
-void CPageItemDialog::SelectFormula(const COrderLine& line)
+void CPageCraft::SelectFormula(const COrderLine& line)
 {
     const auto it = m_formulaItems.find(line.Name());
     if (it == m_formulaItems.end())
@@ -540,7 +540,7 @@ void CPageItemDialog::SelectFormula(const COrderLine& line)
 // ---------------------------------------------------------------------------------------------
 // Description and requirements
 
-void CPageItemDialog::ShowFormula(const CFormula& f)
+void CPageCraft::ShowFormula(const CFormula& f)
 {
     const CRepository& repo = m_context.m_repo;
     setUpdatesEnabled(false);
@@ -555,7 +555,7 @@ void CPageItemDialog::ShowFormula(const CFormula& f)
     setUpdatesEnabled(true);
 }
 
-void CPageItemDialog::RenderDescription()
+void CPageCraft::RenderDescription()
 {
     CGridWidget& grid = *m_descGrid;
     grid.SetRedraw(false);
@@ -593,7 +593,7 @@ void CPageItemDialog::RenderDescription()
 // ---------------------------------------------------------------------------------------------
 // Techniques
 
-void CPageItemDialog::FillTechniqueTree(const CFormula& f)
+void CPageCraft::FillTechniqueTree(const CFormula& f)
 {
     const CRepository& repo = m_context.m_repo;
     setUpdatesEnabled(false);
@@ -615,13 +615,13 @@ void CPageItemDialog::FillTechniqueTree(const CFormula& f)
     setUpdatesEnabled(true);
 }
 
-void CPageItemDialog::OnTechniqueExpanded(QTreeWidgetItem* item)
+void CPageCraft::OnTechniqueExpanded(QTreeWidgetItem* item)
 {
     if (item && item->childCount() > 0 && Kind(item->child(0)) == kPlaceholderItem)
         FillTechniqueGroup(item);
 }
 
-void CPageItemDialog::FillTechniqueGroup(QTreeWidgetItem* groupItem)
+void CPageCraft::FillTechniqueGroup(QTreeWidgetItem* groupItem)
 {
     const CFormula* f = SelectedFormula();
     const CCraft* group = Record<CCraft>(groupItem);
@@ -651,7 +651,7 @@ void CPageItemDialog::FillTechniqueGroup(QTreeWidgetItem* groupItem)
     setUpdatesEnabled(true);
 }
 
-void CPageItemDialog::OnApply()
+void CPageCraft::OnApply()
 {
     const QTreeWidgetItem* selected = SelectedItem(m_techTree);
     if (!selected || !selected->parent() || Kind(selected) != kTechniqueItem)
@@ -660,7 +660,7 @@ void CPageItemDialog::OnApply()
         ApplyTechnique(offered->m_name);
 }
 
-void CPageItemDialog::ApplyTechnique(const std::string& name)
+void CPageCraft::ApplyTechnique(const std::string& name)
 {
     const CFormula* f = SelectedFormula();
     const CTechnique* tech = f ? m_context.m_repo.FindTechnique(name, std::string_view()) : nullptr;
@@ -677,7 +677,7 @@ void CPageItemDialog::ApplyTechnique(const std::string& name)
     ShowFormula(*f);
 }
 
-void CPageItemDialog::OnRemove()
+void CPageCraft::OnRemove()
 {
     if (QTreeWidgetItem* row = SelectedItem(m_appliedList))
         delete row;
@@ -687,7 +687,7 @@ void CPageItemDialog::OnRemove()
     }
 }
 
-void CPageItemDialog::AddCraftItem()
+void CPageCraft::AddCraftItem()
 {
     const CFormula* f = SelectedFormula();
     if (!f)
@@ -700,13 +700,13 @@ void CPageItemDialog::AddCraftItem()
 // ---------------------------------------------------------------------------------------------
 // Find formula
 
-void CPageItemDialog::ClearFind()
+void CPageCraft::ClearFind()
 {
     m_findField->clear(); // restores the whole tree through SetFindText
     SetFindText(QString());
 }
 
-void CPageItemDialog::SetFindText(const QString& text)
+void CPageCraft::SetFindText(const QString& text)
 {
     if (text == m_findText)
         return;
@@ -806,7 +806,7 @@ void CPageItemDialog::SetFindText(const QString& text)
 // ---------------------------------------------------------------------------------------------
 // Events
 
-void CPageItemDialog::showEvent(QShowEvent* event)
+void CPageCraft::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Prices and levels may have changed on the other pages meanwhile.
@@ -815,7 +815,7 @@ void CPageItemDialog::showEvent(QShowEvent* event)
             ShowFormula(*f);
 }
 
-void CPageItemDialog::keyPressEvent(QKeyEvent* event)
+void CPageCraft::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter adds the formula while there is one; it never reaches the main window.
@@ -827,7 +827,7 @@ void CPageItemDialog::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-bool CPageItemDialog::eventFilter(QObject* watched, QEvent* event)
+bool CPageCraft::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter or Down in the find field moves into the results; Enter never adds from there.
     if (watched == m_findField && event->type() == QEvent::KeyPress) {

@@ -28,7 +28,7 @@ class QTreeWidgetItem;
 //
 // Every number comes from the engine (BuildResourceLines, TechniqueFits, TotalSkillAdjust,
 // BuildDescription); the page keeps its trees and lists in step with the selection.
-class CPageItemDialog : public QWidget
+class CPageCraft : public QWidget
 {
     Q_OBJECT
 public:
@@ -43,8 +43,8 @@ public:
     };
     static constexpr int kItemKindRole = Qt::UserRole;
 
-    explicit CPageItemDialog(CCalcContext& context, QWidget* parent = nullptr);
-    ~CPageItemDialog() override;
+    explicit CPageCraft(CCalcContext& context, QWidget* parent = nullptr);
+    ~CPageCraft() override;
 
     // Shows an order line's formula with the line's techniques (a click in the order list).
     void SelectFormula(const COrderLine& line);

@@ -8,7 +8,7 @@
 #include <QMainWindow>
 
 class CPageCost;
-class CPageItemDialog;
+class CPageCraft;
 class CPageProfile;
 class CPageReport;
 class CPageSkill;
@@ -26,13 +26,13 @@ class QTreeWidget;
 //
 // The repository, settings store, order and prompts belong to the caller and must outlive
 // the window.
-class CCalcMainDlg : public QMainWindow, public IOrderObserver
+class CCalcMainWindow : public QMainWindow, public IOrderObserver
 {
     Q_OBJECT
 public:
-    CCalcMainDlg(CRepository& repo, ISettingsStore& store, COrder& order, IUserPrompts& prompts,
-                 QWidget* parent = nullptr);
-    ~CCalcMainDlg() override;
+    CCalcMainWindow(CRepository& repo, ISettingsStore& store, COrder& order, IUserPrompts& prompts,
+                    QWidget* parent = nullptr);
+    ~CCalcMainWindow() override;
 
     // IOrderObserver
     void OrderListChanged() override;
@@ -48,7 +48,7 @@ public:
     QTabWidget* Sheet() const { return m_sheet; }
     QTreeWidget* OrderList() const { return m_orderList; }
     const CImageList& Images() const { return m_images; }
-    CPageItemDialog* CraftPage() const { return m_pageItem; }
+    CPageCraft* CraftPage() const { return m_pageItem; }
 
     // Shows a message in the status line (which appears below the client area the first time).
     void ShowStatus(const QString& text);
@@ -112,7 +112,7 @@ private:
     QTreeWidget* m_orderList = nullptr;
     QLabel* m_logo = nullptr;
     QTabWidget* m_sheet = nullptr;
-    CPageItemDialog* m_pageItem = nullptr;
+    CPageCraft* m_pageItem = nullptr;
     CPageReport* m_pageReport = nullptr;
     CPageTryout* m_pageTryout = nullptr;
     CPageProfile* m_pageProfile = nullptr;

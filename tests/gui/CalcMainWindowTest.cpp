@@ -3,12 +3,12 @@
 #include "ScriptedPrompts.h"
 
 #include "app/ui/AboutDlg.h"
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "common/ui/CutTextTips.h"
 #include "common/ui/GridWidget.h"
 #include "costing/ui/PageCost.h"
 #include "costing/ui/PageReport.h"
-#include "craft/ui/PageItemDialog.h"
+#include "craft/ui/PageCraft.h"
 #include "data/Inventory.h"
 #include "data/Repository.h"
 #include "order/Order.h"
@@ -51,7 +51,7 @@ struct Calc
     explicit Calc(const QString& dataDir = kDataDir)
     {
         LoadRepository(repo, store, dataDir.toStdString());
-        window = std::make_unique<CCalcMainDlg>(repo, store, order, prompts);
+        window = std::make_unique<CCalcMainWindow>(repo, store, order, prompts);
     }
 
     COrderLine Line(const char* name, std::vector<std::string> techs = {}) const
@@ -103,7 +103,7 @@ struct Calc
     CRepository repo;
     COrder order;
     CScriptedPrompts prompts;
-    std::unique_ptr<CCalcMainDlg> window;
+    std::unique_ptr<CCalcMainWindow> window;
 };
 
 // Under a window manager a window's frame is known once the manager has drawn it: until then
@@ -118,7 +118,7 @@ void WaitForFrame(const QWidget& framed, const QWidget& window)
 
 } // namespace
 
-class CalcMainDlgTest : public QObject
+class CalcMainWindowTest : public QObject
 {
     Q_OBJECT
 
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(sheet->count(), titles.size());
         for (int i = 0; i < titles.size(); ++i)
             QCOMPARE(sheet->tabText(i), titles[i]);
-        QVERIFY(qobject_cast<CPageItemDialog*>(sheet->widget(0)));
+        QVERIFY(qobject_cast<CPageCraft*>(sheet->widget(0)));
         QVERIFY(qobject_cast<CPageReport*>(sheet->widget(1)));
         QVERIFY(qobject_cast<CPageTryout*>(sheet->widget(2)));
         QVERIFY(qobject_cast<CPageProfile*>(sheet->widget(3)));
@@ -478,14 +478,14 @@ private slots:
         std::vector<std::string> names;
         for (int i = 1; i <= 23; ++i)
             names.push_back("Line " + std::to_string(i));
-        const QStringList lines = CCalcMainDlg::SkippedLinesMessage(names).split(QLatin1Char('\n'));
+        const QStringList lines = CCalcMainWindow::SkippedLinesMessage(names).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 21);
         QCOMPARE(lines.front(), QStringLiteral("Skipped order line: Line 1 (no such formula)"));
         QCOMPARE(lines[19], QStringLiteral("Skipped order line: Line 20 (no such formula)"));
         QCOMPARE(lines.back(), QStringLiteral("and 3 more"));
-        QCOMPARE(CCalcMainDlg::DroppedLinesQuestion(1),
+        QCOMPARE(CCalcMainWindow::DroppedLinesQuestion(1),
                  QStringLiteral("1 line names a formula this data lacks and will not be saved"));
-        QCOMPARE(CCalcMainDlg::DroppedLinesQuestion(23),
+        QCOMPARE(CCalcMainWindow::DroppedLinesQuestion(23),
                  QStringLiteral("23 lines name formulas this data lacks and will not be saved"));
     }
 
@@ -508,7 +508,7 @@ private slots:
     {
         Calc calc;
         calc.Show();
-        CCalcMainDlg& w = *calc.window;
+        CCalcMainWindow& w = *calc.window;
         QTabWidget* sheet = w.Sheet();
         QCOMPARE(sheet->pos(), QPoint(290, 0));
 
@@ -543,7 +543,7 @@ private slots:
     {
         Calc calc;
         calc.Show();
-        CCalcMainDlg& w = *calc.window;
+        CCalcMainWindow& w = *calc.window;
         calc.Trigger("actionDock");
         QVERIFY(!w.IsDocked());
         QVERIFY(w.Sheet()->close() == false);
@@ -935,5 +935,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CalcMainDlgTest)
-#include "CalcMainDlgTest.moc"
+QTEST_MAIN(CalcMainWindowTest)
+#include "CalcMainWindowTest.moc"

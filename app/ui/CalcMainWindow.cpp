@@ -1,4 +1,4 @@
-#include "CalcMainDlg.h"
+#include "CalcMainWindow.h"
 
 #include "AboutDlg.h"
 #include "common/ui/CutTextTips.h"
@@ -8,7 +8,7 @@
 #include "common/ui/UserPrompts.h"
 #include "costing/ui/PageCost.h"
 #include "costing/ui/PageReport.h"
-#include "craft/ui/PageItemDialog.h"
+#include "craft/ui/PageCraft.h"
 #include "data/Repository.h"
 #include "profile/ui/PageProfile.h"
 #include "profile/ui/PageSkill.h"
@@ -61,8 +61,8 @@ constexpr int kTechWidth = 18;
 
 } // namespace
 
-CCalcMainDlg::CCalcMainDlg(CRepository& repo, ISettingsStore& store, COrder& order, IUserPrompts& prompts,
-                           QWidget* parent)
+CCalcMainWindow::CCalcMainWindow(CRepository& repo, ISettingsStore& store, COrder& order, IUserPrompts& prompts,
+                                 QWidget* parent)
     : QMainWindow(parent)
     , m_repo(repo)
     , m_store(store)
@@ -96,12 +96,12 @@ CCalcMainDlg::CCalcMainDlg(CRepository& repo, ISettingsStore& store, COrder& ord
     RefreshOrderList();
 }
 
-CCalcMainDlg::~CCalcMainDlg()
+CCalcMainWindow::~CCalcMainWindow()
 {
     m_order.SetObserver(nullptr);
 }
 
-QIcon CCalcMainDlg::AppIcon()
+QIcon CCalcMainWindow::AppIcon()
 {
     InitCalcResources();
     QIcon icon;
@@ -110,20 +110,20 @@ QIcon CCalcMainDlg::AppIcon()
     return icon;
 }
 
-void CCalcMainDlg::CreateMenus()
+void CCalcMainWindow::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    QAction* action = file->addAction(QStringLiteral("New Order"), this, &CCalcMainDlg::OnNewOrder);
+    QAction* action = file->addAction(QStringLiteral("New Order"), this, &CCalcMainWindow::OnNewOrder);
     action->setObjectName(QStringLiteral("actionNewOrder"));
     file->addSeparator();
-    action = file->addAction(QStringLiteral("Load Order..."), this, &CCalcMainDlg::OnLoadOrder);
+    action = file->addAction(QStringLiteral("Load Order..."), this, &CCalcMainWindow::OnLoadOrder);
     action->setObjectName(QStringLiteral("actionLoadOrder"));
     file->addSeparator();
-    action = file->addAction(QStringLiteral("Save Order..."), this, &CCalcMainDlg::OnSaveOrder);
+    action = file->addAction(QStringLiteral("Save Order..."), this, &CCalcMainWindow::OnSaveOrder);
     action->setObjectName(QStringLiteral("actionSaveOrder"));
     file->addSeparator();
-    action = file->addAction(QStringLiteral("Quit"), this, &CCalcMainDlg::OnQuit);
+    action = file->addAction(QStringLiteral("Quit"), this, &CCalcMainWindow::OnQuit);
     action->setObjectName(QStringLiteral("actionQuit"));
     action->setMenuRole(QAction::QuitRole);
 
@@ -150,15 +150,15 @@ void CCalcMainDlg::CreateMenus()
     // platforms that have one); the menu bar's last item stays "Dock".
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    action = help->addAction(QStringLiteral("&About Veldras_Vuzovev..."), this, &CCalcMainDlg::OnAbout);
+    action = help->addAction(QStringLiteral("&About Veldras_Vuzovev..."), this, &CCalcMainWindow::OnAbout);
     action->setObjectName(QStringLiteral("actionAbout"));
     action->setMenuRole(QAction::AboutRole);
 
-    action = menuBar()->addAction(QStringLiteral("Dock"), this, &CCalcMainDlg::OnDock);
+    action = menuBar()->addAction(QStringLiteral("Dock"), this, &CCalcMainWindow::OnDock);
     action->setObjectName(QStringLiteral("actionDock"));
 }
 
-void CCalcMainDlg::CreateOrderGroup()
+void CCalcMainWindow::CreateOrderGroup()
 {
     auto* frame = new QGroupBox(QStringLiteral("Items To Craft"), m_client);
     frame->setGeometry(DialogRect(4, 6, 188, 282));
@@ -192,19 +192,19 @@ void CCalcMainDlg::CreateOrderGroup()
     palette.setColor(QPalette::AlternateBase, ColorFromBgr(0xE0E0E0));
     palette.setColor(QPalette::Text, Qt::black);
     m_orderList->setPalette(palette);
-    connect(m_orderList, &QTreeWidget::itemClicked, this, &CCalcMainDlg::OnOrderListClicked);
+    connect(m_orderList, &QTreeWidget::itemClicked, this, &CCalcMainWindow::OnOrderListClicked);
 
     const struct
     {
         const char* text;
         const char* name;
         QRect rect;
-        void (CCalcMainDlg::*slot)();
+        void (CCalcMainWindow::*slot)();
     } buttons[] = {
-        {"Load...", "loadButton", DialogRect(8, 272, 44, 12), &CCalcMainDlg::OnLoadOrder},
-        {"Save...", "saveButton", DialogRect(52, 272, 44, 12), &CCalcMainDlg::OnSaveOrder},
-        {"Remove Item", "removeButton", DialogRect(96, 272, 48, 12), &CCalcMainDlg::OnRemoveItem},
-        {"Add Order...", "addOrderButton", DialogRect(144, 272, 44, 12), &CCalcMainDlg::OnAddOrder},
+        {"Load...", "loadButton", DialogRect(8, 272, 44, 12), &CCalcMainWindow::OnLoadOrder},
+        {"Save...", "saveButton", DialogRect(52, 272, 44, 12), &CCalcMainWindow::OnSaveOrder},
+        {"Remove Item", "removeButton", DialogRect(96, 272, 48, 12), &CCalcMainWindow::OnRemoveItem},
+        {"Add Order...", "addOrderButton", DialogRect(144, 272, 44, 12), &CCalcMainWindow::OnAddOrder},
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), m_client);
@@ -229,7 +229,7 @@ void CCalcMainDlg::CreateOrderGroup()
     m_logo->installEventFilter(this);
 }
 
-void CCalcMainDlg::CreateSheet()
+void CCalcMainWindow::CreateSheet()
 {
     m_sheet = new QTabWidget(m_client);
     m_sheet->setObjectName(QStringLiteral("sheet"));
@@ -238,7 +238,7 @@ void CCalcMainDlg::CreateSheet()
     // Undocked, the sheet is a window of its own that keeps the main window's font and colours.
     m_sheet->setAttribute(Qt::WA_WindowPropagation);
 
-    m_pageItem = new CPageItemDialog(m_context);
+    m_pageItem = new CPageCraft(m_context);
     m_pageReport = new CPageReport(m_context);
     m_pageTryout = new CPageTryout(m_context);
     m_pageProfile = new CPageProfile(m_context);
@@ -258,22 +258,22 @@ void CCalcMainDlg::CreateSheet()
 // ---------------------------------------------------------------------------------------------
 // The order list
 
-void CCalcMainDlg::OrderListChanged()
+void CCalcMainWindow::OrderListChanged()
 {
     RefreshOrderList();
 }
 
-void CCalcMainDlg::RebuildReport()
+void CCalcMainWindow::RebuildReport()
 {
     m_pageReport->RebuildReport();
 }
 
-void CCalcMainDlg::ResetTryout()
+void CCalcMainWindow::ResetTryout()
 {
     m_pageTryout->ResetTryout();
 }
 
-void CCalcMainDlg::RefreshOrderList()
+void CCalcMainWindow::RefreshOrderList()
 {
     const int selected = SelectedOrderRow();
     const int previousCount = m_orderList->topLevelItemCount();
@@ -339,7 +339,7 @@ void CCalcMainDlg::RefreshOrderList()
     m_orderList->setUpdatesEnabled(true);
 }
 
-void CCalcMainDlg::FitOrderColumns()
+void CCalcMainWindow::FitOrderColumns()
 {
     // "Item" takes what the other columns leave of the list's inner width, at most its own
     // width: it shrinks while the vertical scroll bar shows or "Qty" is wide, so the technique
@@ -354,44 +354,44 @@ void CCalcMainDlg::FitOrderColumns()
         m_orderList->setColumnWidth(kItemColumn, item);
 }
 
-int CCalcMainDlg::SelectedOrderRow() const
+int CCalcMainWindow::SelectedOrderRow() const
 {
     const QList<QTreeWidgetItem*> selected = m_orderList->selectedItems();
     return selected.isEmpty() ? -1 : m_orderList->indexOfTopLevelItem(selected.front());
 }
 
-void CCalcMainDlg::OnOrderListClicked()
+void CCalcMainWindow::OnOrderListClicked()
 {
     const int row = SelectedOrderRow();
     if (row >= 0 && static_cast<size_t>(row) < m_order.Size())
         m_pageItem->SelectFormula(m_order.Lines()[static_cast<size_t>(row)]);
 }
 
-void CCalcMainDlg::OnNewOrder()
+void CCalcMainWindow::OnNewOrder()
 {
     m_order.ClearOrder();
     m_orderFile.clear();
     m_orderList->clearSelection();
 }
 
-void CCalcMainDlg::OnRemoveItem()
+void CCalcMainWindow::OnRemoveItem()
 {
     const int row = SelectedOrderRow();
     if (row >= 0)
         m_order.RemoveOrderItem(row);
 }
 
-void CCalcMainDlg::OnLoadOrder()
+void CCalcMainWindow::OnLoadOrder()
 {
     LoadOrder(true);
 }
 
-void CCalcMainDlg::OnAddOrder()
+void CCalcMainWindow::OnAddOrder()
 {
     LoadOrder(false);
 }
 
-void CCalcMainDlg::LoadOrder(bool replace)
+void CCalcMainWindow::LoadOrder(bool replace)
 {
     const QString path = m_prompts.GetOpenFileName(this, OrderDir(), XmlFileFilter(), QStringLiteral("xml"));
     if (path.isEmpty())
@@ -414,7 +414,7 @@ void CCalcMainDlg::LoadOrder(bool replace)
         m_prompts.ShowMessage(this, SkippedLinesMessage(skipped));
 }
 
-QString CCalcMainDlg::SkippedLinesMessage(const std::vector<std::string>& names)
+QString CCalcMainWindow::SkippedLinesMessage(const std::vector<std::string>& names)
 {
     // One line for each, as the report command writes them; a long list is cut so that the box
     // stays on the screen.
@@ -427,20 +427,20 @@ QString CCalcMainDlg::SkippedLinesMessage(const std::vector<std::string>& names)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString CCalcMainDlg::DroppedLinesQuestion(size_t count)
+QString CCalcMainWindow::DroppedLinesQuestion(size_t count)
 {
     return count == 1 ? QStringLiteral("1 line names a formula this data lacks and will not be saved")
                       : QStringLiteral("%1 lines name formulas this data lacks and will not be saved").arg(count);
 }
 
-void CCalcMainDlg::OnSaveOrder()
+void CCalcMainWindow::OnSaveOrder()
 {
     const QString path = m_prompts.GetSaveFileName(this, OrderDir(), XmlFileFilter(), QStringLiteral("xml"));
     if (!path.isEmpty())
         SaveOrderTo(path);
 }
 
-bool CCalcMainDlg::SaveOrderTo(const QString& path)
+bool CCalcMainWindow::SaveOrderTo(const QString& path)
 {
     // Saving over a file whose lines named formulas this data lacks would lose those lines for
     // good: the user decides.
@@ -460,7 +460,7 @@ bool CCalcMainDlg::SaveOrderTo(const QString& path)
     return true;
 }
 
-QString CCalcMainDlg::OrderDir() const
+QString CCalcMainWindow::OrderDir() const
 {
     return FromPath(m_repo.m_settings.m_orderDir);
 }
@@ -468,25 +468,25 @@ QString CCalcMainDlg::OrderDir() const
 // ---------------------------------------------------------------------------------------------
 // Window commands
 
-QString CCalcMainDlg::LatestVersion() const
+QString CCalcMainWindow::LatestVersion() const
 {
     // It goes into window titles: a version text of any length gives a title of sane length.
     return BoundedWindowText(DecodeDataText(m_repo.m_history.m_latestVersion), 100);
 }
 
-QString CCalcMainDlg::DockedTitle() const
+QString CCalcMainWindow::DockedTitle() const
 {
     return QStringLiteral("Veldras Crafting Calculator (") + LatestVersion() + QStringLiteral(")");
 }
 
-void CCalcMainDlg::SetWindowSize(int width, int height)
+void CCalcMainWindow::SetWindowSize(int width, int height)
 {
     // The status line, once shown, is added below the client area rather than taken from it.
     const QStatusBar* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
     setFixedSize(width, height + (status && !status->isHidden() ? status->sizeHint().height() : 0));
 }
 
-void CCalcMainDlg::ShowStatus(const QString& text)
+void CCalcMainWindow::ShowStatus(const QString& text)
 {
     statusBar()->showMessage(text);
     statusBar()->setAccessibleName(QStringLiteral("Status"));
@@ -497,12 +497,12 @@ void CCalcMainDlg::ShowStatus(const QString& text)
         SetWindowSize(kUndockedWidth, kUndockedHeight);
 }
 
-bool CCalcMainDlg::IsDocked() const
+bool CCalcMainWindow::IsDocked() const
 {
     return !m_sheet->isWindow();
 }
 
-void CCalcMainDlg::OnDock()
+void CCalcMainWindow::OnDock()
 {
     if (IsDocked()) {
         const QPoint topLeft = frameGeometry().topLeft();
@@ -530,25 +530,25 @@ void CCalcMainDlg::OnDock()
     }
 }
 
-void CCalcMainDlg::OnAbout()
+void CCalcMainWindow::OnAbout()
 {
     CAboutDlg about(m_repo.m_history, this);
     about.exec();
 }
 
-void CCalcMainDlg::OnCancel()
+void CCalcMainWindow::OnCancel()
 {
     close();
 }
 
-void CCalcMainDlg::OnQuit()
+void CCalcMainWindow::OnQuit()
 {
     m_quitting = true;
     if (!close())
         m_quitting = false; // the user kept the window open
 }
 
-QStringList CCalcMainDlg::UnsavedWork() const
+QStringList CCalcMainWindow::UnsavedWork() const
 {
     QStringList unsaved;
     if (m_order.Modified())
@@ -571,7 +571,7 @@ QStringList CCalcMainDlg::UnsavedWork() const
     return unsaved;
 }
 
-bool CCalcMainDlg::ConfirmClose()
+bool CCalcMainWindow::ConfirmClose()
 {
     const QStringList unsaved = UnsavedWork();
     if (unsaved.isEmpty())
@@ -591,7 +591,7 @@ bool CCalcMainDlg::ConfirmClose()
     return false;
 }
 
-bool CCalcMainDlg::SaveUnsavedWork()
+bool CCalcMainWindow::SaveUnsavedWork()
 {
     // Each save is the one the window offers for it; whatever is not saved in the end (a
     // dialog cancelled, a file that cannot be written) keeps the window open.
@@ -623,7 +623,7 @@ bool CCalcMainDlg::SaveUnsavedWork()
     return true;
 }
 
-void CCalcMainDlg::closeEvent(QCloseEvent* event)
+void CCalcMainWindow::closeEvent(QCloseEvent* event)
 {
     // Work that no file holds is never lost without a question: every way of closing (Escape,
     // the close box, File > Quit) comes here.
@@ -638,7 +638,7 @@ void CCalcMainDlg::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void CCalcMainDlg::keyPressEvent(QKeyEvent* event)
+void CCalcMainWindow::keyPressEvent(QKeyEvent* event)
 {
     // Escape reaches the window only when the control that has the focus did not take it: an
     // open drop-down closes, an editor cancels, a find field with text empties first.
@@ -650,7 +650,7 @@ void CCalcMainDlg::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-bool CCalcMainDlg::eventFilter(QObject* watched, QEvent* event)
+bool CCalcMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_sheet && event->type() == QEvent::Close && !IsDocked()) {
         // The window manager's close on the undocked sheet (Alt+F4, its close box) docks it.

@@ -2,11 +2,11 @@
 #include "ScriptedPrompts.h"
 
 #include "app/Commands.h"
-#include "app/ui/CalcMainDlg.h"
+#include "app/ui/CalcMainWindow.h"
 #include "common/ui/GridWidget.h"
 #include "craft/Description.h"
 #include "craft/ui/FormulaFilterDlg.h"
-#include "craft/ui/PageItemDialog.h"
+#include "craft/ui/PageCraft.h"
 #include "data/Repository.h"
 #include "order/Order.h"
 
@@ -28,7 +28,7 @@
 namespace {
 
 const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/gui/craft");
-constexpr int kKindRole = CPageItemDialog::kItemKindRole;
+constexpr int kKindRole = CPageCraft::kItemKindRole;
 
 // The main window on the craft fixture, with the "Smith" profile current.
 struct Calc
@@ -37,7 +37,7 @@ struct Calc
     {
         LoadRepository(repo, store, dataDir.toStdString());
         repo.m_settings.m_currentProfile = "Smith";
-        window = std::make_unique<CCalcMainDlg>(repo, store, order, prompts);
+        window = std::make_unique<CCalcMainWindow>(repo, store, order, prompts);
         window->show();
         page = window->CraftPage();
     }
@@ -157,8 +157,8 @@ struct Calc
     CRepository repo;
     COrder order;
     CScriptedPrompts prompts;
-    std::unique_ptr<CCalcMainDlg> window;
-    CPageItemDialog* page = nullptr;
+    std::unique_ptr<CCalcMainWindow> window;
+    CPageCraft* page = nullptr;
 };
 
 QStringList Children(const QTreeWidgetItem* item)
@@ -171,7 +171,7 @@ QStringList Children(const QTreeWidgetItem* item)
 
 } // namespace
 
-class PageItemDialogTest : public QObject
+class PageCraftTest : public QObject
 {
     Q_OBJECT
 
@@ -753,5 +753,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PageItemDialogTest)
-#include "PageItemDialogTest.moc"
+QTEST_MAIN(PageCraftTest)
+#include "PageCraftTest.moc"
