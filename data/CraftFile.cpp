@@ -7,6 +7,13 @@
 
 namespace {
 
+// Sets a field of a new record: building the string and moving it in costs less than
+// replacing the empty string's bytes.
+void Set(std::string& field, std::string_view text)
+{
+    field = std::string(text);
+}
+
 // Moves the elements gathered in `scratch` into `out`, allocating exactly once, and leaves
 // `scratch` empty for the next record (keeping its capacity).
 template <typename T> void TakeExact(std::vector<T>& scratch, std::vector<T>& out)
@@ -125,20 +132,20 @@ public:
         switch (kind) {
         case V::Craft:
             if (field == V::CraftName)
-                m_craft.m_name = text;
+                Set(m_craft.m_name, text);
             else if (field == V::CraftIcon)
                 m_craft.m_icon = ParseLeadingInt(text);
             else
-                m_craft.m_description = text;
+                Set(m_craft.m_description, text);
             break;
         case V::Item: {
             CFormula& f = m_formulas[m_item];
             switch (field) {
             case V::Name:
-                f.m_name = text;
+                Set(f.m_name, text);
                 break;
             case V::Desc:
-                f.m_description = text;
+                Set(f.m_description, text);
                 break;
             case V::Icon:
                 f.m_icon = ParseLeadingInt(text);
@@ -153,7 +160,7 @@ public:
                 f.m_maxTechs = ParseLeadingInt(text);
                 break;
             case V::Group:
-                f.m_group = text;
+                Set(f.m_group, text);
                 break;
             case V::Qty:
                 f.m_qtyProduced = ParseLeadingInt(text);
@@ -165,18 +172,18 @@ public:
         }
         case V::Detail: {
             CNameValue& d = m_detail.Get(m_details, m_formulas, &CFormula::m_details, m_item, m_itemOpen);
-            (field == 0 ? d.m_name : d.m_value) = text;
+            Set(field == 0 ? d.m_name : d.m_value, text);
             break;
         }
         case V::Info: {
             CNameValue& d = m_info.Get(m_infos, m_formulas, &CFormula::m_infos, m_item, m_itemOpen);
-            (field == 0 ? d.m_name : d.m_value) = text;
+            Set(field == 0 ? d.m_name : d.m_value, text);
             break;
         }
         case V::Bonus: {
             CBonus& b = m_bonus.Get(m_bonuses, m_formulas, &CFormula::m_bonuses, m_item, m_itemOpen);
             if (field == 0)
-                b.m_name = text;
+                Set(b.m_name, text);
             else
                 b.m_value = ParseLeadingInt(text);
             break;
@@ -185,10 +192,10 @@ public:
             CResource& r = m_resource.Get(m_resources, m_formulas, &CFormula::m_resources, m_item, m_itemOpen);
             switch (field) {
             case V::ResName:
-                r.m_name = text;
+                Set(r.m_name, text);
                 break;
             case V::ResSkill:
-                r.m_skill = text;
+                Set(r.m_skill, text);
                 break;
             case V::ResMinLevel:
                 r.m_minLevel = ParseLeadingInt(text);
@@ -305,7 +312,7 @@ public:
             CFormula& t = m_formulas[m_tech];
             switch (field) {
             case V::Name:
-                t.m_name = text;
+                Set(t.m_name, text);
                 break;
             case V::Slots:
                 t.m_slotList = FrameSlotList(text);
@@ -324,7 +331,7 @@ public:
                 }
                 break;
             case V::Group:
-                t.m_group = text;
+                Set(t.m_group, text);
                 break;
             default:
                 break;
@@ -334,7 +341,7 @@ public:
         case V::Bonus: {
             CBonus& b = m_bonus.Get(m_bonuses, m_formulas, &CFormula::m_bonuses, m_tech, m_techOpen);
             if (field == 0)
-                b.m_name = text;
+                Set(b.m_name, text);
             else
                 b.m_value = ParseLeadingInt(text);
             break;
@@ -342,7 +349,7 @@ public:
         case V::Component: {
             CResource& r = m_component.Get(m_components, m_formulas, &CFormula::m_resources, m_tech, m_techOpen);
             if (field == 0)
-                r.m_name = text;
+                Set(r.m_name, text);
             else
                 r.m_optAmount = ParseLeadingInt(text);
             break;

@@ -3,12 +3,52 @@
 #include "TextUtil.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+namespace TagBytes {
+
+// The white space trimmed from the left of a line (LF ends the line instead).
+inline constexpr uint8_t kTrimmed = 1;
+constexpr std::array<uint8_t, 256> MakeClasses()
+{
+    std::array<uint8_t, 256> c{};
+    for (unsigned char b : {' ', '\t', '\r', '\v', '\f'})
+        c[b] |= kTrimmed;
+    return c;
+}
+inline constexpr std::array<uint8_t, 256> kClass = MakeClasses();
+
+// The first byte from `q` that is `a` or `b`, or `end`; sixteen bytes at a time where the
+// processor has SSE2.
+inline const char* FindEither(const char* q, const char* end, char a, char b)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    while (end - q >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)));
+        if (hits != 0)
+            return q + std::countr_zero(static_cast<unsigned>(hits));
+        q += 16;
+    }
+#endif
+    while (q < end && *q != a && *q != b)
+        ++q;
+    return q;
+}
+
+} // namespace TagBytes
 
 // The vocabulary of one file kind for ScanTags: its kinds of element, each with the tags of its
 // fields (single-line children read by their text), in a tree under the file's top element.
@@ -52,21 +92,56 @@ public:
         size_t slot = Hash(tag, size) & (kSlots - 1);
         while (m_slots[slot].m_size != 0) {
             const CSlot& s = m_slots[slot];
-            if (s.m_size == size && std::memcmp(s.m_tag, tag, size) == 0)
+            if (s.m_size == size && SameBytes(s.m_tag, tag, size))
                 return s.m_entry;
             slot = (slot + 1) & (kSlots - 1);
         }
         return {};
     }
 
+    static bool IsTrimmed(char c) { return TagBytes::kClass[static_cast<unsigned char>(c)] & TagBytes::kTrimmed; }
+
 private:
     static constexpr size_t kSlots = 256;
+    // The first two bytes, the last two and the size.
     static size_t Hash(const char* tag, size_t size)
     {
-        const auto* p = reinterpret_cast<const unsigned char*>(tag);
-        return size * 97 + p[0] * 7 + p[size - 1] * 131 + p[size / 2] * 31 + p[(size * 3) / 4] * 11;
+        uint16_t first = static_cast<unsigned char>(tag[0]), last = first;
+        if (size >= 2) {
+            std::memcpy(&first, tag, 2);
+            std::memcpy(&last, tag + size - 2, 2);
+        }
+        return (first * 0x9E37u) ^ (last * 0x45D9u) ^ (size * 0x1B3u) ^ (last >> 3);
     }
     void Insert(std::string tag, CEntry entry);
+    // Equal bytes, compared a word at a time; only bytes inside both ranges are read.
+    static bool SameBytes(const char* a, const char* b, size_t size)
+    {
+        if (size >= 8) {
+            uint64_t x, y;
+            for (size_t i = 0; i + 8 < size; i += 8) {
+                std::memcpy(&x, a + i, 8);
+                std::memcpy(&y, b + i, 8);
+                if (x != y)
+                    return false;
+            }
+            std::memcpy(&x, a + size - 8, 8);
+            std::memcpy(&y, b + size - 8, 8);
+            return x == y;
+        }
+        if (size >= 4) {
+            uint32_t x1, y1, x2, y2;
+            std::memcpy(&x1, a, 4);
+            std::memcpy(&y1, b, 4);
+            std::memcpy(&x2, a + size - 4, 4);
+            std::memcpy(&y2, b + size - 4, 4);
+            return x1 == y1 && x2 == y2;
+        }
+        for (size_t i = 0; i < size; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
 
     struct CKind
     {
@@ -119,17 +194,16 @@ template <typename Reader> void ScanTags(std::string_view text, const CTagVocabu
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
-        while (p < end && *p != '\n' && IsTagSpace(*p))
+        while (p < end && CTagVocabulary::IsTrimmed(*p))
             ++p;
         const char* tag = nullptr;
         size_t tagSize = 0;
         const char* gt = nullptr;      // the ">" after the tag; the line's first ">" when it starts with "<"
         const char* lineEnd = nullptr; // the line's LF or the end of the text, once known
+        const char* resume = nullptr;  // where to look for the line's LF, when not after the ">"
         bool startsWithTag = false;
         if (p < end && *p == '<') {
-            const char* q = p + 1;
-            while (q < end && *q != '>' && *q != '\n')
-                ++q;
+            const char* q = TagBytes::FindEither(p + 1, end, '>', '\n');
             if (q < end && *q == '>') {
                 tag = p + 1;
                 tagSize = static_cast<size_t>(q - p - 1);
@@ -190,26 +264,26 @@ template <typename Reader> void ScanTags(std::string_view text, const CTagVocabu
             if (!open[kind] || (seen[kind] & bit))
                 break;
             seen[kind] |= bit;
-            if (!lineEnd) {
-                const void* nl = std::memchr(gt + 1, '\n', static_cast<size_t>(end - gt - 1));
-                lineEnd = nl ? static_cast<const char*>(nl) : end;
-            }
             if (!startsWithTag) {
                 // The text starts after the line's first ">", which may come before its "<".
                 gt = static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(lineEnd - p)));
             }
+            // The text ends at the first "</" after the ">", on the same line.
             std::string_view value;
-            const char* from = gt + 1;
-            while (from < lineEnd) {
-                const void* lt = std::memchr(from, '<', static_cast<size_t>(lineEnd - from));
-                if (!lt)
-                    break;
-                const char* l = static_cast<const char*>(lt);
-                if (l + 1 < lineEnd && l[1] == '/') {
-                    value = std::string_view(gt + 1, static_cast<size_t>(l - gt - 1));
+            const char* q = gt + 1;
+            const char* const limit = lineEnd ? lineEnd : end;
+            for (;;) {
+                q = TagBytes::FindEither(q, limit, '<', '\n');
+                if (q >= limit || *q == '\n') {
+                    lineEnd = q;
                     break;
                 }
-                from = l + 1;
+                if (q + 1 < limit && q[1] == '/') {
+                    value = std::string_view(gt + 1, static_cast<size_t>(q - gt - 1));
+                    resume = q + 2;
+                    break;
+                }
+                ++q;
             }
             reader.Field(kind, entry.m_field, value);
             break;
@@ -217,8 +291,14 @@ template <typename Reader> void ScanTags(std::string_view text, const CTagVocabu
         }
 
         if (!lineEnd) {
-            const void* nl = std::memchr(gt + 1, '\n', static_cast<size_t>(end - gt - 1));
-            lineEnd = nl ? static_cast<const char*>(nl) : end;
+            // Usually right after the ">" or the text's closing tag.
+            const char* from = resume ? resume : gt + 1;
+            if (from < end && *from == '\n') {
+                lineEnd = from;
+            } else {
+                const void* nl = std::memchr(from, '\n', static_cast<size_t>(end - from));
+                lineEnd = nl ? static_cast<const char*>(nl) : end;
+            }
         }
         p = lineEnd < end ? lineEnd + 1 : end;
     }
