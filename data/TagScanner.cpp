@@ -1,6 +1,7 @@
 #include "TagScanner.h"
 
 #include <algorithm>
+#include <cassert>
 
 CTagVocabulary::CTagVocabulary()
 {
@@ -20,6 +21,7 @@ void CTagVocabulary::Insert(std::string tag, CEntry entry)
 
 int CTagVocabulary::AddElement(std::string_view tag, int parent, bool once)
 {
+    assert(m_kinds.size() < kMaxKinds && parent < static_cast<int>(m_kinds.size()));
     const auto kind = static_cast<uint8_t>(m_kinds.size());
     m_kinds.push_back({parent, once || parent < 0, 0});
     Insert(std::string(tag), {Role::Open, kind, 0});
@@ -30,6 +32,7 @@ int CTagVocabulary::AddElement(std::string_view tag, int parent, bool once)
 int CTagVocabulary::AddField(int kind, std::string_view tag)
 {
     CKind& k = m_kinds[static_cast<size_t>(kind)];
+    assert(k.m_fields < kMaxFields);
     const auto field = static_cast<uint8_t>(k.m_fields++);
     Insert(std::string(tag), {Role::Field, static_cast<uint8_t>(kind), field});
     return field;

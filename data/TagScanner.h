@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TextUtil.h"
-
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -102,7 +100,8 @@ public:
     static bool IsTrimmed(char c) { return TagBytes::kClass[static_cast<unsigned char>(c)] & TagBytes::kTrimmed; }
 
 private:
-    static constexpr size_t kSlots = 256;
+    // Room for every tag of the most kinds and fields, at most half full.
+    static constexpr size_t kSlots = 1024;
     // The first two bytes, the last two and the size.
     static size_t Hash(const char* tag, size_t size)
     {
