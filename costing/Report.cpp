@@ -317,10 +317,9 @@ struct CReportBuilder::Impl
         for (const CResource& need : formula.m_resources)
             cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, line.m_skillAdjust));
         for (const std::string& name : line.m_techNames) {
-            const CTechnique* t = m_repo.FindTechnique(name, m_workName);
+            const CTechnique* t = m_techniques.Find(name); // one work record serves the whole rebuild
             if (!t)
                 continue;
-            m_workName = t->m_name; // one work record serves the whole rebuild
             m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Technique, {"    " + name, "", "", "", ""}});
             for (const CResource& need : t->m_resources)
                 cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, 0));
@@ -372,7 +371,7 @@ struct CReportBuilder::Impl
     const CRepository& m_repo;
     CReportOptions m_options;
     CReportModel m_model;
-    std::string_view m_workName;
+    CTechniqueLookup m_techniques{m_repo};
     std::unordered_map<std::string_view, int32_t, Hash, std::equal_to<>> m_levels;
     std::array<int64_t, 7> m_costByTier{};
     int32_t m_markup = 0;

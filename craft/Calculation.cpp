@@ -86,16 +86,30 @@ double EfficiencyPercent(const CRepository& repo, const CResource& r, int32_t ad
     return EfficiencyAtLevel(r, CurrentSkillLevel(repo, r.m_skill), adj);
 }
 
+const CTechnique* CTechniqueLookup::Find(std::string_view name)
+{
+    const CTechnique* t = m_repo.FindTechnique(name, m_last);
+    if (t)
+        m_last = t->m_name;
+    return t;
+}
+
+void InsertAppliedTechnique(std::vector<std::string>& names, const std::string& name)
+{
+    if (name.find("Armor Dye") != std::string::npos)
+        names.insert(names.begin(), name);
+    else
+        names.push_back(name);
+}
+
 std::vector<const CTechnique*> ResolveTechniques(const CRepository& repo, const std::vector<std::string>& names)
 {
     std::vector<const CTechnique*> out;
     out.reserve(names.size());
-    std::string_view work; // a fresh work record has an empty name
+    CTechniqueLookup lookup(repo);
     for (const auto& name : names)
-        if (const CTechnique* t = repo.FindTechnique(name, work)) {
+        if (const CTechnique* t = lookup.Find(name))
             out.push_back(t);
-            work = t->m_name;
-        }
     return out;
 }
 
