@@ -333,12 +333,6 @@ bool TechniqueFits(const CTechnique& t, const CFormula& f, const std::vector<con
     return CTechniqueFitTest(f, applied).Fits(t);
 }
 
-bool TechniqueFits(const CRepository& repo, const CTechnique& t, const CFormula& f,
-                   const std::vector<std::string>& names)
-{
-    return TechniqueFits(t, f, ResolveTechniques(repo, names));
-}
-
 std::string FormatPercent(double percent)
 {
     // Whole numbers from 0 to 999 (every value a report shows) without going through printf.
@@ -467,17 +461,6 @@ CResourceLine CResourceLines::ComponentLine(const CResource& k) const
     line.m_cost = price.Format();
     line.m_total = PriceTimes(price, k.m_optAmount);
     return line;
-}
-
-std::vector<CResourceLine> BuildResourceLines(const CRepository& repo, const CFormula& f,
-                                              const std::vector<std::string>& names)
-{
-    const CResourceLines lines(repo, f, names);
-    std::vector<CResourceLine> out;
-    out.reserve(lines.Count());
-    for (size_t i = 0; i < lines.Count(); ++i)
-        out.push_back(lines.Line(i));
-    return out;
 }
 
 std::string AdjustRequirementText(std::string_view name, std::string_view value, int32_t adj)

@@ -113,10 +113,8 @@ private:
     mutable std::unique_ptr<CTokenIndex> m_tokens; // made when a spell technique first asks
 };
 
-// True if technique `t` may be offered for formula `f` with the named techniques applied.
-bool TechniqueFits(const CRepository& repo, const CTechnique& t, const CFormula& f,
-                   const std::vector<std::string>& names);
-// The same with the applied techniques already resolved (see ResolveTechniques).
+// True if technique `t` may be offered for formula `f` with the applied techniques (see
+// ResolveTechniques).
 bool TechniqueFits(const CTechnique& t, const CFormula& f, const std::vector<const CTechnique*>& applied);
 
 // The requirement lines of `f` with the named techniques applied: one line per resource, the
@@ -157,10 +155,6 @@ private:
     std::vector<Block> m_blocks;
     size_t m_count = 0;
 };
-
-// All of them at once (for short lists and tests).
-std::vector<CResourceLine> BuildResourceLines(const CRepository& repo, const CFormula& f,
-                                              const std::vector<std::string>& names);
 
 // For an info line "Requirements" of a spell: every parenthesised number rises by `adj`.
 // Other names, and values beginning with "Current", come back unchanged.
