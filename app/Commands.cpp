@@ -3,6 +3,7 @@
 #include "costing/Export.h"
 #include "costing/Report.h"
 #include "craft/Calculation.h"
+#include "data/DataText.h"
 #include "data/Platform.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
@@ -301,13 +302,9 @@ size_t DisplayWidth(std::string_view s)
 {
     size_t characters = 0;
     for (size_t i = 0; i < s.size(); ++characters) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > s.size())
+        const size_t n = Utf8SequenceLength(s, i);
+        if (n == 0)
             return s.size();
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return s.size();
         i += n;
     }
     return characters;
@@ -458,9 +455,9 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     CRepository repo;
     if (int status = LoadForCommand(line, store, repo, err))
         return status;
-    repo.m_addCharge = options.m_flags.count("--charge") > 0;
-    repo.m_addCostPerItem = options.m_flags.count("--per-item") > 0;
-    repo.m_addMarkup = options.m_flags.count("--markup") > 0;
+    reportOptions.m_addCharge = options.m_flags.count("--charge") > 0;
+    reportOptions.m_addCostPerItem = options.m_flags.count("--per-item") > 0;
+    reportOptions.m_addMarkup = options.m_flags.count("--markup") > 0;
     // Owned materials as the Reports page takes them: the data directory's inventory when it
     // lists any, or the one named for this run.
     if (const std::string* inventoryPath = options.Last("--inventory")) {

@@ -65,7 +65,6 @@ private slots:
         m_repo.m_priceList.Clear();
         for (size_t i = 0; i < kPriceEntries; ++i)
             m_repo.m_priceList.Append(entries[i]);
-        m_repo.m_addCharge = m_repo.m_addCostPerItem = m_repo.m_addMarkup = true;
         QVERIFY(m_order.LoadOrderFile(m_repo, orderPath, true));
         QCOMPARE(m_order.Size(), size_t(kOrderLines));
 
@@ -74,6 +73,12 @@ private slots:
         m_cost = m_window->findChild<CPageCost*>();
         m_window->show();
         m_window->Sheet()->setCurrentWidget(m_report);
+        // Every costing option on, so that a rebuild does all of its work.
+        for (QCheckBox* box : m_report->findChildren<QCheckBox*>())
+            if (box->text().startsWith(QLatin1String("Add ")))
+                box->click();
+        QVERIFY(m_report->Options().m_addCharge && m_report->Options().m_addCostPerItem &&
+                m_report->Options().m_addMarkup);
         qInfo("order lines: %zu; products rows: %d; resources rows: %d; price list entries: %zu", m_order.Size(),
               m_report->ProductsGrid()->Rows() - 1, m_report->ResourcesGrid()->Rows() - 1,
               m_repo.m_priceList.Entries().size());
@@ -84,7 +89,7 @@ private slots:
     {
         QBENCHMARK
         {
-            const CReportModel model = RebuildReport(m_order, m_repo, CReportOptions());
+            const CReportModel model = RebuildReport(m_order, m_repo, m_report->Options());
             QVERIFY(!model.m_resources.m_rows.empty());
         }
     }

@@ -51,11 +51,17 @@ const CRepository& GameData()
         auto* r = new CRepository;
         CMemorySettingsStore store;
         LoadRepository(*r, store, config);
-        // Every costing option on, so that a rebuild does all of its work.
-        r->m_addCharge = r->m_addCostPerItem = r->m_addMarkup = true;
         return r;
     }();
     return *repo;
+}
+
+// Every costing option on, so that a rebuild does all of its work.
+CReportOptions EveryCostingOption()
+{
+    CReportOptions options;
+    options.m_addCharge = options.m_addCostPerItem = options.m_addMarkup = true;
+    return options;
 }
 
 const COrder& OrderOfLines(int lines)
@@ -79,7 +85,7 @@ void BM_RebuildReport(benchmark::State& state)
 {
     const CRepository& repo = GameData();
     const COrder& order = OrderOfLines(static_cast<int>(state.range(0)));
-    const CReportOptions options;
+    const CReportOptions options = EveryCostingOption();
     size_t rows = 0;
     for (auto _ : state) {
         CReportModel report = RebuildReport(order, repo, options);
@@ -122,7 +128,7 @@ void BM_RebuildReportOwned(benchmark::State& state)
 {
     const CRepository& repo = GameData();
     const COrder& order = OrderOfLines(static_cast<int>(state.range(0)));
-    CReportOptions options;
+    CReportOptions options = EveryCostingOption();
     options.m_inventory = &Inventory();
     for (auto _ : state) {
         CReportModel report = RebuildReport(order, repo, options);
@@ -135,7 +141,7 @@ BENCHMARK(BM_RebuildReportOwned)->Arg(5000)->Unit(benchmark::kMillisecond);
 // The two writers on the 5,000-line report, for scale.
 void BM_FormatCsvHtml(benchmark::State& state)
 {
-    const CReportModel report = RebuildReport(OrderOfLines(5000), GameData(), CReportOptions());
+    const CReportModel report = RebuildReport(OrderOfLines(5000), GameData(), EveryCostingOption());
     for (auto _ : state) {
         benchmark::DoNotOptimize(FormatCsv(report));
         benchmark::DoNotOptimize(FormatHtml(report));

@@ -129,13 +129,9 @@ struct CReportBuilder::Impl
     Impl(const CRepository& repo, const CReportOptions& options)
         : m_repo(repo)
         , m_options(options)
+        , m_levels(repo.m_profiles.SkillLevels(repo.m_settings.m_currentProfile))
     {
         const std::string& profile = repo.m_settings.m_currentProfile;
-        // The first profile of the current name that has a skill decides its level.
-        for (const CProfile& p : repo.m_profiles.Profiles())
-            if (p.m_name == profile)
-                for (const CSkillLevel& s : p.m_skills)
-                    m_levels.emplace(s.m_name, s.m_level);
         for (int i = 0; i < 7; ++i) {
             CMoney cost;
             repo.m_profiles.GetCostByTier(profile, i, cost);
@@ -326,9 +322,9 @@ struct CReportBuilder::Impl
         }
         const int64_t base = cost;
         // A tier outside the costing table (0 to 6) adds nothing per item.
-        if (m_repo.m_addCostPerItem && formula.m_tier >= 0 && formula.m_tier <= 6)
+        if (m_options.m_addCostPerItem && formula.m_tier >= 0 && formula.m_tier <= 6)
             cost = SaturatingAdd(cost, m_costByTier[static_cast<size_t>(formula.m_tier)]);
-        if (m_repo.m_addMarkup) {
+        if (m_options.m_addMarkup) {
             CMoney m = CMoney::FromCopperValue(cost);
             const int64_t percent = int64_t(100) + m_markup;
             m.ApplyPercent(static_cast<int32_t>(std::min<int64_t>(percent, std::numeric_limits<int32_t>::max())));
@@ -372,7 +368,9 @@ struct CReportBuilder::Impl
     CReportOptions m_options;
     CReportModel m_model;
     CTechniqueLookup m_techniques{m_repo};
-    std::unordered_map<std::string_view, int32_t, Hash, std::equal_to<>> m_levels;
+    // The profile list's own cache of the current profile's levels; the list does not change
+    // while a report is built.
+    const CProfileList::CSkillLevels& m_levels;
     std::array<int64_t, 7> m_costByTier{};
     int32_t m_markup = 0;
     std::unordered_map<std::string, NameEntry, Hash, std::equal_to<>> m_byName;
@@ -430,7 +428,7 @@ CReportModel CReportBuilder::Finish()
         model.m_stillToBuy = model.m_resources.m_rows.back().m_cells[4];
     }
     const std::string& total = model.m_products.m_rows.back().m_cells[4];
-    if (m_impl->m_repo.m_addCharge) {
+    if (m_impl->m_options.m_addCharge) {
         CMoney shown = CMoney::FromText(total);
         shown.Add(CMoney::FromCopperValue(m_impl->m_costByTier[0]));
         model.m_totalShown = shown.Format();

@@ -86,9 +86,14 @@ inline CTypeFilter AllTypes()
 
 class CInventory;
 
+// What the Reports page (or the report command) asks of a report: the component types priced,
+// the three "Fixed Prices" flags and the owned materials.
 struct CReportOptions
 {
     CTypeFilter m_types = AllTypes();
+    bool m_addCharge = false;      // "Add Charge For Crafting": the charge joins the total shown
+    bool m_addCostPerItem = false; // "Add Cost Per Item": each item costs its tier's amount more
+    bool m_addMarkup = false;      // "Add Percentage Markup": the profile's markup on each line
     // The owned materials to take off what is still to get; null leaves the report as it is
     // without an inventory. Must outlive the rebuild.
     const CInventory* m_inventory = nullptr;
@@ -115,7 +120,8 @@ struct CReportModel
 std::string_view OwnedNameOfRow(const CReportRow& row);
 
 // Rebuilds the report of `order` from scratch, at the current profile's levels and costing
-// model and the current price list, with the repository's three "Fixed Prices" flags.
+// model and the current price list, with the options' types, "Fixed Prices" flags and owned
+// materials.
 CReportModel RebuildReport(const COrder& order, const CRepository& repo, const CReportOptions& options);
 
 // The aggregation behind RebuildReport, exposed so that its steps can be driven one at a time.

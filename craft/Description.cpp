@@ -2,6 +2,7 @@
 
 #include "Calculation.h"
 
+#include "data/DataText.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
 
@@ -12,29 +13,6 @@ namespace {
 bool IsBreak(char c)
 {
     return c == ' ' || c == ',' || c == '.';
-}
-
-// Length of the UTF-8 sequence starting at `i`, or 0 when it is not a valid one.
-size_t Utf8SequenceLength(std::string_view s, size_t i)
-{
-    const auto b = static_cast<unsigned char>(s[i]);
-    size_t n;
-    if (b < 0x80)
-        return 1;
-    if (b >= 0xC2 && b <= 0xDF)
-        n = 2;
-    else if (b >= 0xE0 && b <= 0xEF)
-        n = 3;
-    else if (b >= 0xF0 && b <= 0xF4)
-        n = 4;
-    else
-        return 0;
-    if (i + n > s.size())
-        return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-            return 0;
-    return n;
 }
 
 // Offsets at which the characters of `s` begin, followed by s.size(). A character is a UTF-8

@@ -11,6 +11,10 @@
 // U+10FFFF, no sequence cut short.
 bool IsValidUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence starting at byte `i` of `bytes` (1 to 4), by the
+// same rules as IsValidUtf8; 0 when none starts there. `i` must be inside `bytes`.
+size_t Utf8SequenceLength(std::string_view bytes, size_t i);
+
 // The character a Windows-1252 byte stands for. The five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 control of the same value.
 char32_t Windows1252Character(unsigned char byte);

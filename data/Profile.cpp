@@ -59,10 +59,30 @@ void CProfileList::StoreProfile(std::string_view name, const CProfile& profile)
         }
 }
 
-void CProfileList::AddProfile(const CProfile& profile)
+void CProfileList::AddProfile(const CProfile& profile, std::string file)
 {
     m_levels = {};
     m_profiles.push_back(profile);
+    m_files.resize(m_profiles.size());
+    m_files.back() = std::move(file);
+}
+
+std::string CProfileList::FileOf(std::string_view name) const
+{
+    for (size_t i = 0; i < m_profiles.size(); ++i)
+        if (m_profiles[i].m_name == name)
+            return i < m_files.size() ? m_files[i] : std::string();
+    return {};
+}
+
+void CProfileList::SetFileOf(std::string_view name, std::string file)
+{
+    for (size_t i = 0; i < m_profiles.size(); ++i)
+        if (m_profiles[i].m_name == name) {
+            m_files.resize(m_profiles.size());
+            m_files[i] = std::move(file);
+            return;
+        }
 }
 
 bool CProfileList::StoreOrAddProfile(const CProfile& profile)
@@ -120,7 +140,7 @@ void CProfileList::SetSkillLevel(std::string_view profileName, std::string_view 
     }
 }
 
-const std::unordered_map<std::string_view, int32_t>& CProfileList::Levels(std::string_view profileName) const
+const CProfileList::CSkillLevels& CProfileList::SkillLevels(std::string_view profileName) const
 {
     auto [it, inserted] = m_levels.m_byProfile.try_emplace(std::string(profileName));
     if (inserted)
@@ -133,7 +153,7 @@ const std::unordered_map<std::string_view, int32_t>& CProfileList::Levels(std::s
 
 int32_t CProfileList::GetSkillLevel(std::string_view profileName, std::string_view skill) const
 {
-    const auto& levels = Levels(profileName);
+    const auto& levels = SkillLevels(profileName);
     auto it = levels.find(skill);
     return it == levels.end() ? 0 : it->second;
 }

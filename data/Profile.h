@@ -42,6 +42,7 @@ public:
     void Clear()
     {
         m_profiles.clear();
+        m_files.clear();
         m_saved.clear();
         m_levels = {};
     }
@@ -57,7 +58,11 @@ public:
     CProfile FindProfile(std::string_view name) const;
     const CProfile* Find(std::string_view name) const;
     void StoreProfile(std::string_view name, const CProfile& profile);
-    void AddProfile(const CProfile& profile);
+    // Appends a profile; `file` is the file it was read from (empty for none).
+    void AddProfile(const CProfile& profile, std::string file = {});
+    // The file the first profile of that name was read from or last saved to; empty for none.
+    std::string FileOf(std::string_view name) const;
+    void SetFileOf(std::string_view name, std::string file);
     // Puts a profile just saved under its name into the list: it replaces the first profile of
     // that name, or is appended when there is none. True when it was appended.
     bool StoreOrAddProfile(const CProfile& profile);
@@ -65,6 +70,10 @@ public:
     void SetSkillLevel(std::string_view profileName, std::string_view skill, int32_t level);
 
     int32_t GetSkillLevel(std::string_view profileName, std::string_view skill) const;
+    // The skill levels of a profile by skill name, for many lookups in a row: the first profile
+    // of the name having a skill decides its level. Valid until the list next changes.
+    using CSkillLevels = std::unordered_map<std::string_view, int32_t>;
+    const CSkillLevels& SkillLevels(std::string_view profileName) const;
     bool GetCharge(std::string_view profileName, CMoney& out) const;
     // Entry `index` (0 to 6) of the costing table; false for a missing profile or an index
     // outside the table.
@@ -77,7 +86,7 @@ private:
     // every change empties the cache and a copy starts without one.
     struct CLevelCache
     {
-        std::unordered_map<std::string, std::unordered_map<std::string_view, int32_t>> m_byProfile;
+        std::unordered_map<std::string, CSkillLevels> m_byProfile;
         CLevelCache() = default;
         CLevelCache(const CLevelCache&) { }
         CLevelCache& operator=(const CLevelCache& other)
@@ -87,9 +96,9 @@ private:
             return *this;
         }
     };
-    const std::unordered_map<std::string_view, int32_t>& Levels(std::string_view profileName) const;
 
     std::vector<CProfile> m_profiles;
+    std::vector<std::string> m_files; // by position, as m_profiles
     // The profiles as last marked saved, by position; empty for a profile added since.
     std::vector<std::optional<CProfile>> m_saved;
     mutable CLevelCache m_levels;

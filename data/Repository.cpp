@@ -319,7 +319,7 @@ void ScanProfileDirectory(CRepository& repo, const std::string& dir)
             continue;
         CProfile profile;
         if (ReadProfileFile(e.m_path, profile))
-            repo.m_profiles.AddProfile(profile);
+            repo.m_profiles.AddProfile(profile, e.m_path);
     }
     // The profiles stand as their files hold them.
     repo.m_profiles.MarkSaved();
@@ -343,7 +343,6 @@ void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string&
     ReadSettings(repo.m_settings, store, dataDir);
     repo.m_storedSettings = repo.m_settings;
     repo.ClearCrafts();
-    repo.m_addCharge = repo.m_addCostPerItem = repo.m_addMarkup = false;
     repo.m_priceList.Clear();
     repo.m_profiles.Clear();
 

@@ -42,9 +42,6 @@ public:
     CProfileList m_profiles;
     CInventory m_inventory;          // the data directory's "Inventory.xml"
     bool m_inventoryUnsaved = false; // changed in the window, and the last save failed
-    bool m_addCharge = false;
-    bool m_addCostPerItem = false;
-    bool m_addMarkup = false;
 
     const std::vector<CCraft>& Crafts() const { return m_crafts; }
     const std::vector<CCraft>& TechniqueGroups() const { return m_techGroups; }

@@ -22,6 +22,14 @@ QColor ColorFromRgb(uint32_t rgb)
                   static_cast<int>(rgb & 0xFF));
 }
 
+QColor RowBandColour(int gridRow, bool darkColumn)
+{
+    const bool odd = gridRow % 2 == 1;
+    if (darkColumn)
+        return ColorFromRgb(odd ? 0xE8E8F8 : 0xE8E8E8);
+    return ColorFromRgb(odd ? 0xF0F0FF : 0xF0F0F0);
+}
+
 int TwipsToPixels(int twips, int logicalDpi)
 {
     return static_cast<int>(static_cast<long long>(twips) * logicalDpi / 1440);
@@ -182,7 +190,7 @@ CGridWidget::CGridWidget(QWidget* parent)
     setModel(m_model);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
@@ -266,9 +274,12 @@ void CGridWidget::SetFormatString(const QString& format)
         headers << header;
         alignments.push_back(alignment);
     }
+    const bool newColumns = headers.size() != Cols();
     m_widthsTwips.resize(static_cast<size_t>(headers.size()), -1);
     m_model->SetColumns(headers, alignments);
-    ApplyColumnWidths();
+    // The same columns again keep the widths the user gave them.
+    if (newColumns)
+        ApplyColumnWidths();
     ApplySpans();
 }
 
@@ -295,10 +306,26 @@ int CGridWidget::Cols() const
 
 void CGridWidget::SetColWidthTwips(int col, int twips)
 {
-    if (col < 0 || col >= Cols())
+    if (col < 0 || col >= Cols() || m_widthsTwips[static_cast<size_t>(col)] == std::max(twips, 0))
         return;
     m_widthsTwips[static_cast<size_t>(col)] = std::max(twips, 0);
     ApplyColumnWidths();
+}
+
+void CGridWidget::SetStretchColumn(int col)
+{
+    m_stretchColumn = col;
+    ApplyColumnWidths();
+    updateGeometry();
+}
+
+void CGridWidget::BandRows(std::initializer_list<bool> darkColumns)
+{
+    for (int row = m_fixedRows; row < Rows(); ++row) {
+        int col = 0;
+        for (bool dark : darkColumns)
+            SetCellBackColor(row, col++, RowBandColour(row, dark));
+    }
 }
 
 int CGridWidget::ColWidthTwips(int col) const
@@ -494,10 +521,24 @@ void CGridWidget::SetRedraw(bool redraw)
 int CGridWidget::PreferredWidth() const
 {
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < Cols(); ++c)
-        if (!isColumnHidden(c))
-            width += columnWidth(c);
+    const int dpi = logicalDpiX();
+    for (int c = 0; c < Cols(); ++c) {
+        const int twips = m_widthsTwips[static_cast<size_t>(c)];
+        width += twips < 0 ? horizontalHeader()->defaultSectionSize() : TwipsToPixels(twips, dpi);
+    }
     return width;
+}
+
+QSize CGridWidget::minimumSizeHint() const
+{
+    const QSize least = QTableView::minimumSizeHint();
+    return m_stretchColumn >= 0 ? QSize(PreferredWidth(), least.height()) : least;
+}
+
+QSize CGridWidget::sizeHint() const
+{
+    const QSize hint = QTableView::sizeHint();
+    return m_stretchColumn >= 0 ? QSize(PreferredWidth(), hint.height()) : hint;
 }
 
 void CGridWidget::changeEvent(QEvent* event)
@@ -522,6 +563,9 @@ void CGridWidget::ApplyColumnWidths()
         if (px > 0)
             setColumnWidth(c, px);
     }
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < Cols(); ++c)
+        header->setSectionResizeMode(c, c == m_stretchColumn ? QHeaderView::Stretch : QHeaderView::Interactive);
 }
 
 void CGridWidget::ApplySpans()

@@ -10,12 +10,17 @@ class QStyledItemDelegate;
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 // A colour given as 0x00BBGGRR (blue in the high byte, red in the low byte).
 QColor ColorFromBgr(uint32_t bgr);
 // A colour given as 0xRRGGBB, the way "#RRGGBB" reads.
 QColor ColorFromRgb(uint32_t rgb);
+
+// The shade of a banded grid row: odd grid rows (counting from 1 under the header) light
+// blue-grey, even rows grey; a darker column a shade darker. Every banded grid takes these.
+QColor RowBandColour(int gridRow, bool darkColumn);
 
 // Column widths of grids are given in twips (1/1440 inch); pixels follow from the screen's
 // logical resolution.
@@ -109,8 +114,17 @@ public:
     void SetRows(int rows);
     int Cols() const;
 
+    // A column's default width. The width is applied when the default changes or the columns
+    // are declared anew, so a width the user chose by dragging stays through refills.
     void SetColWidthTwips(int col, int twips);
     int ColWidthTwips(int col) const;
+    // The column that takes the room the grid has beyond its other columns (its widest text
+    // column), or -1 for none. The other columns keep their widths and can be resized by the user.
+    void SetStretchColumn(int col);
+    int StretchColumn() const { return m_stretchColumn; }
+    // Bands the data rows, column `c` in the darker shade where darkColumns[c] is true; columns
+    // past the list keep the grid's own background.
+    void BandRows(std::initializer_list<bool> darkColumns);
     void SetColAlignment(int col, Qt::Alignment alignment);
     Qt::Alignment ColAlignment(int col) const;
 
@@ -148,9 +162,12 @@ public:
     // Suspends (false) and resumes (true) repainting while a page rebuilds the grid.
     void SetRedraw(bool redraw);
 
-    // Width of all columns with the frame and a vertical scroll bar: what the grid needs to
-    // show its columns without a horizontal scroll bar.
+    // Width of all columns at their default widths with the frame and a vertical scroll bar:
+    // what the grid needs to show its columns without a horizontal scroll bar.
     int PreferredWidth() const;
+    // The least width keeps every column at its default; the grid grows beyond it.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     CGridModel* GridModel() const { return m_model; }
 
@@ -177,4 +194,5 @@ private:
     int m_numberColumn = -1;
     QStyledItemDelegate* m_numberDelegate = nullptr;
     std::vector<int> m_widthsTwips;
+    int m_stretchColumn = -1;
 };

@@ -1,10 +1,11 @@
 #include "PageCost.h"
 #include "TypeFilterGroup.h"
+#include "ui_PageCost.h"
 
 #include "common/ui/CalcContext.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
-#include "common/ui/NumberValidator.h"
+#include "common/ui/PageForm.h"
 #include "common/ui/TextCodec.h"
 #include "common/ui/UserPrompts.h"
 #include "costing/Report.h"
@@ -13,221 +14,150 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-// Lays out `widget` and everything in it now, from the outside in, so that the controls have
-// their sizes even while the page waits hidden behind another tab.
-void ActivateLayouts(QWidget* widget)
-{
-    if (QLayout* layout = widget->layout())
-        layout->activate();
-    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        ActivateLayouts(child);
-}
-
 const int kWidthsTwips[] = {4000, 2125, 1525};
 // The text of a row whose name an earlier row already prices.
 const uint32_t kUnusedText = 0x808080;
-const QSize kPageSize(756, 548);
 
 } // namespace
 
 CPageCost::CPageCost(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
+    , m_ui(std::make_unique<Ui::PageCost>())
 {
-    CreateControls();
-    FillCostGrid();
-    // The page's size in the sheet until the sheet gives it its own.
-    resize(kPageSize);
-    ActivateLayouts(this);
-}
+    m_ui->setupUi(this);
+    NoDefaultButtons(this);
+    connect(m_ui->loadButton, &QPushButton::clicked, this, &CPageCost::OnLoad);
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &CPageCost::OnSave);
+    connect(m_ui->saveAsButton, &QPushButton::clicked, this, &CPageCost::OnSaveAs);
 
-void CPageCost::CreateControls()
-{
-    // The file across the top, with its two commands.
-    auto* fileLabel = new QLabel(QStringLiteral("File"), this);
-    m_file = new QLineEdit(this);
-    m_file->setObjectName(QStringLiteral("file"));
-    m_file->setReadOnly(true);
-    m_file->setAccessibleName(QStringLiteral("File"));
-    fileLabel->setBuddy(m_file);
-    m_load = new QPushButton(QStringLiteral("Load..."), this);
-    m_saveAs = new QPushButton(QStringLiteral("Save As..."), this);
-    for (QPushButton* button : {m_load, m_saveAs})
-        button->setAutoDefault(false);
-    connect(m_load, &QPushButton::clicked, this, &CPageCost::OnLoad);
-    connect(m_saveAs, &QPushButton::clicked, this, &CPageCost::OnSaveAs);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(fileLabel);
-    fileRow->addWidget(m_file, 1);
-    fileRow->addWidget(m_load);
-    fileRow->addWidget(m_saveAs);
-
-    // The price list on the left.
-    m_grid = new CGridWidget(this);
-    m_grid->setObjectName(QStringLiteral("costGrid"));
-    m_grid->setAccessibleName(QStringLiteral("Components"));
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->SetFormatString(QStringLiteral("<Resource|^Type|^Cost"));
+    // The price list on the left: one row per entry, the name column taking the room.
+    CGridWidget* grid = m_ui->costGrid;
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->SetFormatString(QStringLiteral("<Resource|^Type|^Cost"));
     for (int c = 0; c < 3; ++c)
-        m_grid->SetColWidthTwips(c, kWidthsTwips[c]);
-    m_grid->setFixedWidth(m_grid->PreferredWidth());
-    connect(m_grid, &CGridWidget::SelectionChanged, this, &CPageCost::ShowSelectedPrice);
-
-    // The filter and the price editors on the right.
-    const QMargins groupMargins(DialogUnitsX(4), DialogUnitsY(2), DialogUnitsX(4), DialogUnitsY(3));
-    auto* types = new CTypeFilterGroup(this);
-    m_filter = types->Presets();
-    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
-        m_typeBoxes[i] = types->Box(i);
-    connect(types, &CTypeFilterGroup::Changed, this, &CPageCost::FillCostGrid);
-
-    auto* price = new QGroupBox(QStringLiteral("Price"), this);
-    auto* priceLayout = new QGridLayout(price);
-    priceLayout->setContentsMargins(groupMargins);
-    priceLayout->setHorizontalSpacing(DialogUnitsX(2));
-    priceLayout->setVerticalSpacing(DialogUnitsY(2));
-    auto* nameLabel = new QLabel(QStringLiteral("Name"), price);
-    auto* typeLabel = new QLabel(QStringLiteral("Type"), price);
-    m_name = new QLabel(price);
-    m_name->setObjectName(QStringLiteral("name"));
-    m_name->setAccessibleName(QStringLiteral("Name"));
-    m_type = new QLabel(price);
-    m_type->setObjectName(QStringLiteral("type"));
-    m_type->setAccessibleName(QStringLiteral("Type"));
-    for (QLabel* text : {m_name, m_type}) {
-        text->setTextFormat(Qt::PlainText);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        text->setMinimumWidth(0);
-        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    priceLayout->addWidget(nameLabel, 0, 0);
-    priceLayout->addWidget(m_name, 0, 1, 1, 6);
-    priceLayout->addWidget(typeLabel, 1, 0);
-    priceLayout->addWidget(m_type, 1, 1, 1, 6);
+        grid->SetColWidthTwips(c, kWidthsTwips[c]);
+    grid->SetStretchColumn(0);
+    connect(grid, &CGridWidget::SelectionChanged, this, &CPageCost::ShowSelectedPrice);
+    connect(m_ui->typeFilter, &CTypeFilterGroup::Changed, this, &CPageCost::FillCostGrid);
 
     // Gold (each "m" counting as 100 gold), silver and copper: digits only, no more than the
-    // field behind each editor stores.
-    const struct
-    {
-        QLineEdit** edit;
-        const char* unit;
-        const char* description;
-        int64_t max;
-    } coins[] = {{&m_gold, "g", "Gold", CMoney::kMaxEditorGold},
-                 {&m_silver, "s", "Silver", INT32_MAX},
-                 {&m_copper, "c", "Copper", INT32_MAX}};
-    auto* coinRow = new QHBoxLayout;
-    coinRow->setSpacing(DialogUnitsX(2));
-    for (const auto& coin : coins) {
-        auto* edit = new QLineEdit(price);
-        edit->setObjectName(QString::fromLatin1(coin.description).toLower());
-        edit->setValidator(new CNumberValidator(coin.max, edit));
-        edit->setAlignment(Qt::AlignRight);
-        edit->setAccessibleName(QString::fromLatin1(coin.unit));
-        edit->setAccessibleDescription(QString::fromLatin1(coin.description));
-        auto* unit = new QLabel(QString::fromLatin1(coin.unit), price);
-        unit->setBuddy(edit);
-        coinRow->addWidget(edit, 1);
-        coinRow->addWidget(unit);
-        *coin.edit = edit;
-    }
-    priceLayout->addLayout(coinRow, 2, 0, 1, 7);
-    m_set = new QPushButton(QStringLiteral("Set"), price);
-    m_set->setAutoDefault(false);
-    connect(m_set, &QPushButton::clicked, this, &CPageCost::OnSet);
-    priceLayout->addWidget(m_set, 3, 4, 1, 3);
-    priceLayout->setColumnStretch(1, 1);
+    // field behind each editor stores; Enter in any of them sets the price.
+    MakeNumberEdit(m_ui->gold, CMoney::kMaxEditorGold);
+    MakeNumberEdit(m_ui->silver, INT32_MAX);
+    MakeNumberEdit(m_ui->copper, INT32_MAX);
+    for (QLineEdit* edit : {m_ui->gold, m_ui->silver, m_ui->copper})
+        PressOnEnter(edit, m_ui->setButton);
+    connect(m_ui->setButton, &QPushButton::clicked, this, &CPageCost::OnSet);
 
-    auto* column = new QVBoxLayout;
-    column->setSpacing(DialogUnitsY(3));
-    column->addWidget(types);
-    column->addWidget(price);
-    column->addStretch(1);
+    QList<QWidget*> order{m_ui->file, m_ui->loadButton, m_ui->saveButton, m_ui->saveAsButton, grid, FilterCombo()};
+    for (int i = 0; i < 10; ++i)
+        order << TypeBox(i);
+    order << m_ui->gold << m_ui->silver << m_ui->copper << m_ui->setButton;
+    ChainTabOrder(order);
 
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_grid);
-    body->addLayout(column, 1);
+    FillCostGrid();
+    LayOutHiddenPage(this);
+}
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(6, 6, 6, 6);
-    page->addLayout(fileRow);
-    page->addLayout(body, 1);
+CPageCost::~CPageCost() = default;
 
-    // Tab order: top left to bottom right.
-    QWidget* order[] = {m_file,         m_load,         m_saveAs,       m_grid,         m_filter,
-                        m_typeBoxes[0], m_typeBoxes[1], m_typeBoxes[2], m_typeBoxes[3], m_typeBoxes[4],
-                        m_typeBoxes[5], m_typeBoxes[6], m_typeBoxes[7], m_typeBoxes[8], m_typeBoxes[9],
-                        m_gold,         m_silver,       m_copper,       m_set};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+CGridWidget* CPageCost::Grid() const
+{
+    return m_ui->costGrid;
+}
+QLineEdit* CPageCost::FileEdit() const
+{
+    return m_ui->file;
+}
+QComboBox* CPageCost::FilterCombo() const
+{
+    return m_ui->typeFilter->Presets();
+}
+QCheckBox* CPageCost::TypeBox(int type) const
+{
+    return m_ui->typeFilter->Box(static_cast<size_t>(type));
+}
+QLabel* CPageCost::NameText() const
+{
+    return m_ui->name;
+}
+QLabel* CPageCost::TypeText() const
+{
+    return m_ui->type;
+}
+QLineEdit* CPageCost::GoldEdit() const
+{
+    return m_ui->gold;
+}
+QLineEdit* CPageCost::SilverEdit() const
+{
+    return m_ui->silver;
+}
+QLineEdit* CPageCost::CopperEdit() const
+{
+    return m_ui->copper;
 }
 
 void CPageCost::FillCostGrid()
 {
     const CRepository& repo = m_context.m_repo;
-    m_file->setText(FromPath(repo.CurrentCostFile()));
+    m_ui->file->setText(FromPath(repo.CurrentCostFile()));
 
     setUpdatesEnabled(false);
-    m_grid->SetRows(1);
-    std::array<bool, 10> boxes{};
-    for (size_t i = 0; i < boxes.size(); ++i)
-        boxes[i] = m_typeBoxes[i]->isChecked();
+    CGridWidget* grid = m_ui->costGrid;
+    grid->SetRows(1);
     const CPriceList& list = repo.m_priceList;
-    m_shown = ListedEntries(list.Entries(), boxes);
+    m_shown = ListedEntries(list.Entries(), m_ui->typeFilter->Types());
     // The rows go into the model in one pass, the view told once.
     const int rows = static_cast<int>(m_shown.size());
-    m_grid->SetRows(1 + rows);
-    CGridModel& model = *m_grid->GridModel();
-    const QString unused = QStringLiteral("Not used: an earlier row of this name sets the price");
-    for (int r = 0; r < rows; ++r) {
-        const size_t index = m_shown[static_cast<size_t>(r)];
-        const CComponentPrice& entry = list.Entries()[index];
-        // Lookups take the first entry of a name: a later one is drawn greyed and says why.
-        const bool used = list.IsFirstOfName(index);
-        const bool odd = (r + 1) % 2 == 1; // grid rows count from 1 under the header
-        const QString texts[] = {DecodeDataText(entry.m_name), DecodeDataText(entry.m_type),
-                                 DecodeDataText(entry.m_cost.Format())};
-        const uint32_t backs[] = {odd ? 0xF0F0FFu : 0xF0F0F0u, odd ? 0xE8E8F8u : 0xE8E8E8u,
-                                  odd ? 0xF0F0FFu : 0xF0F0F0u};
-        for (int c = 0; c < 3; ++c) {
-            CGridModel::Cell& cell = model.CellAt(r, c);
-            cell.m_text = texts[c];
-            cell.m_hasBack = true;
-            cell.m_back = ColorFromRgb(backs[c]).rgb();
-            if (!used) {
-                cell.m_hasFore = true;
-                cell.m_fore = ColorFromRgb(kUnusedText).rgb();
-                cell.m_toolTip = unused;
-            }
-        }
-    }
+    grid->SetRows(1 + rows);
+    for (int r = 1; r <= rows; ++r)
+        ShowRow(r);
     if (rows > 0) {
+        CGridModel& model = *grid->GridModel();
         emit model.dataChanged(model.index(0, 0), model.index(rows - 1, 2));
-        m_grid->SelectRange(1, 0, 1, 2);
+        grid->SelectRange(1, 0, 1, 2);
         ShowSelectedPrice();
     } else {
         // Nothing is selected, so nothing is left in the editors for "Set" to seem to apply.
-        for (QLabel* text : {m_name, m_type})
+        for (QLabel* text : {m_ui->name, m_ui->type})
             text->clear();
-        for (QLineEdit* edit : {m_gold, m_silver, m_copper})
+        for (QLineEdit* edit : {m_ui->gold, m_ui->silver, m_ui->copper})
             edit->clear();
     }
     setUpdatesEnabled(true);
+}
+
+void CPageCost::ShowRow(int r)
+{
+    const CComponentPrice* entry = ShownEntry(r);
+    if (!entry)
+        return;
+    const size_t index = m_shown[static_cast<size_t>(r - 1)];
+    // Lookups take the first entry of a name: a later one is drawn greyed and says why.
+    const bool used = m_context.m_repo.m_priceList.IsFirstOfName(index);
+    const QString texts[] = {DecodeDataText(entry->m_name), DecodeDataText(entry->m_type),
+                             DecodeDataText(entry->m_cost.Format())};
+    CGridModel& model = *m_ui->costGrid->GridModel();
+    for (int c = 0; c < 3; ++c) {
+        CGridModel::Cell& cell = model.CellAt(r - 1, c);
+        cell.m_text = texts[c];
+        cell.m_hasBack = true;
+        cell.m_back = RowBandColour(r, c == 1).rgb();
+        cell.m_hasFore = !used;
+        cell.m_fore = used ? 0 : ColorFromRgb(kUnusedText).rgb();
+        cell.m_toolTip = used ? QString() : QStringLiteral("Not used: an earlier row of this name sets the price");
+    }
 }
 
 const CComponentPrice* CPageCost::ShownEntry(int row) const
@@ -241,29 +171,30 @@ const CComponentPrice* CPageCost::ShownEntry(int row) const
 
 void CPageCost::ShowSelectedPrice()
 {
-    const CComponentPrice* entry = ShownEntry(m_grid->Row());
+    const CComponentPrice* entry = ShownEntry(m_ui->costGrid->Row());
     if (!entry)
         return;
     // Every part of the price shows: gold counts the "m" part as 100 gold each.
-    m_name->setText(DecodeDataText(entry->m_name));
-    m_type->setText(DecodeDataText(entry->m_type));
-    m_gold->setText(QString::number(entry->m_cost.EditorGold()));
-    m_silver->setText(QString::number(entry->m_cost.m_silver));
-    m_copper->setText(QString::number(entry->m_cost.m_copper));
+    m_ui->name->setText(DecodeDataText(entry->m_name));
+    m_ui->type->setText(DecodeDataText(entry->m_type));
+    m_ui->gold->setText(QString::number(entry->m_cost.EditorGold()));
+    m_ui->silver->setText(QString::number(entry->m_cost.m_silver));
+    m_ui->copper->setText(QString::number(entry->m_cost.m_copper));
 }
 
 void CPageCost::OnSet()
 {
-    const int r = m_grid->Row();
+    const int r = m_ui->costGrid->Row();
     const CComponentPrice* entry = ShownEntry(r);
     if (!entry)
         return;
     // The amount keeps its fields as typed (1500 copper stays 1500c until arithmetic), and an
     // untouched gold keeps the price's own m and gold fields. The selected row alone changes.
-    const CMoney cost = CMoney::FromEditors(m_gold->text().toLongLong(), m_silver->text().toInt(),
-                                            m_copper->text().toInt(), entry->m_cost);
+    const CMoney cost = CMoney::FromEditors(m_ui->gold->text().toLongLong(), m_ui->silver->text().toInt(),
+                                            m_ui->copper->text().toInt(), entry->m_cost);
     m_context.m_repo.m_priceList.SetPriceAt(m_shown[static_cast<size_t>(r - 1)], cost);
-    m_grid->SetTextMatrix(r, 2, DecodeDataText(cost.Format()));
+    ShowRow(r);
+    m_ui->costGrid->GridModel()->CellChanged(r - 1, 2);
 }
 
 QString CPageCost::CostDir() const
@@ -310,6 +241,26 @@ void CPageCost::OnSaveAs()
     const QString path = m_context.m_prompts.GetSaveFileName(this, CostDir(), XmlFileFilter(), QStringLiteral("xml"));
     if (path.isEmpty())
         return;
+    Save(path, rows);
+}
+
+void CPageCost::OnSave()
+{
+    // The whole list goes back to the file it came from; a list from no file is saved as a new one.
+    const std::string current = m_context.m_repo.CurrentCostFile();
+    if (current.empty()) {
+        OnSaveAs();
+        return;
+    }
+    std::vector<size_t> rows(m_context.m_repo.m_priceList.Entries().size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = i;
+    Save(FromPath(current), rows);
+}
+
+void CPageCost::Save(const QString& path, const std::vector<size_t>& rows)
+{
+    const auto& all = m_context.m_repo.m_priceList.Entries();
     std::vector<CComponentPrice> entries;
     entries.reserve(rows.size());
     for (size_t index : rows)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,55 +15,52 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace Ui {
+class PageCost;
+}
 
 // The "Cost File" page: the current price list by component type, with its prices edited,
-// loaded and saved.
+// loaded and saved. The grid shows the price list's entries; "Set" changes the entry and the
+// grid shows it again from the list.
 class CPageCost : public QWidget
 {
     Q_OBJECT
 public:
     explicit CPageCost(CCalcContext& context, QWidget* parent = nullptr);
+    ~CPageCost() override;
 
     // Refills the grid from the current price list with the checked types.
     void FillCostGrid();
 
-    CGridWidget* Grid() const { return m_grid; }
-    QLineEdit* FileEdit() const { return m_file; }
-    QComboBox* FilterCombo() const { return m_filter; }
-    QCheckBox* TypeBox(int type) const { return m_typeBoxes[static_cast<size_t>(type)]; }
-    QLabel* NameText() const { return m_name; }
-    QLabel* TypeText() const { return m_type; }
-    QLineEdit* GoldEdit() const { return m_gold; }
-    QLineEdit* SilverEdit() const { return m_silver; }
-    QLineEdit* CopperEdit() const { return m_copper; }
+    CGridWidget* Grid() const;
+    QLineEdit* FileEdit() const;
+    QComboBox* FilterCombo() const;
+    QCheckBox* TypeBox(int type) const;
+    QLabel* NameText() const;
+    QLabel* TypeText() const;
+    QLineEdit* GoldEdit() const;
+    QLineEdit* SilverEdit() const;
+    QLineEdit* CopperEdit() const;
 
 public slots:
     void OnLoad();
+    // Writes the whole list to the current file.
+    void OnSave();
     void OnSaveAs();
     void OnSet();
 
 private:
-    void CreateControls();
     void ShowSelectedPrice();
+    // Shows row `r` (counting from 1) from its price list entry.
+    void ShowRow(int r);
     QString CostDir() const;
+    void Save(const QString& path, const std::vector<size_t>& rows);
 
     // The price list entry a grid row shows (rows count from 1), or null.
     const CComponentPrice* ShownEntry(int row) const;
 
     CCalcContext& m_context;
+    std::unique_ptr<Ui::PageCost> m_ui;
     // The price list index of each shown row, in grid order.
     std::vector<size_t> m_shown;
-
-    CGridWidget* m_grid = nullptr;
-    QLineEdit* m_file = nullptr;
-    QPushButton* m_load = nullptr;
-    QPushButton* m_saveAs = nullptr;
-    QComboBox* m_filter = nullptr;
-    std::array<QCheckBox*, 10> m_typeBoxes{};
-    QLabel* m_name = nullptr;
-    QLabel* m_type = nullptr;
-    QLineEdit* m_gold = nullptr;
-    QLineEdit* m_silver = nullptr;
-    QLineEdit* m_copper = nullptr;
-    QPushButton* m_set = nullptr;
 };

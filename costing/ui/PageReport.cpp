@@ -1,9 +1,11 @@
 #include "PageReport.h"
 #include "TypeFilterGroup.h"
+#include "ui_PageReport.h"
 
 #include "common/ui/CalcContext.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
+#include "common/ui/PageForm.h"
 #include "common/ui/TextCodec.h"
 #include "common/ui/UserPrompts.h"
 #include "costing/Export.h"
@@ -43,15 +45,6 @@ const QString kOwnedResourcesFormat =
 constexpr std::array<int, 7> kOwnedResourcesWidths = {2600, 800, 700, 700, 800, 1200, 1575};
 constexpr int kOwnedColumn = 2;
 
-// The grids' places, in pixels: both grids in one column below the view buttons.
-constexpr int kGridX = 6;
-constexpr int kGridTop = 52;
-constexpr int kGridWidth = 564;
-constexpr int kBothProductsHeight = 260;
-constexpr int kBothResourcesTop = 319;
-constexpr int kBothResourcesHeight = 182;
-constexpr int kSingleHeight = 450;
-
 // Writes the whole table into the grid's model and tells the view once: no signal per row or
 // cell, so a report of thousands of rows fills at once. With `owned`, the resources' "Owned"
 // and "To Get" stand after "Qty".
@@ -88,206 +81,109 @@ void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, N>
         emit model.dataChanged(model.index(0, 0), model.index(rows - 1, static_cast<int>(N) - 1));
 }
 
-// Lays out `widget` and everything in it now, from the outside in, so that the controls have
-// their sizes even while the page waits hidden behind another tab.
-void ActivateLayouts(QWidget* widget)
-{
-    if (QLayout* layout = widget->layout())
-        layout->activate();
-    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        ActivateLayouts(child);
-}
-
-QGroupBox* NewGroup(const QString& title, QWidget* parent)
-{
-    auto* group = new QGroupBox(title, parent);
-    return group;
-}
-
 } // namespace
 
 CPageReport::CPageReport(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
+    , m_ui(std::make_unique<Ui::PageReport>())
     , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
-    CreateControls();
+    m_ui->setupUi(this);
+    NoDefaultButtons(this);
+    // The options keep the width of their longest caption; the grids take the rest.
+    m_ui->optionsColumn->setFixedWidth(DialogUnitsX(108));
 
-    // All types priced, no filter, both grids, HTML export, the flags as the repository holds them.
-    m_viewBoth->setChecked(true);
+    for (QRadioButton* radio : {m_ui->viewBoth, m_ui->viewProducts, m_ui->viewResources})
+        connect(radio, &QRadioButton::clicked, this, &CPageReport::OnViewChanged);
+
+    // The grids, the name columns taking the room the others leave.
+    for (CGridWidget* grid : {m_ui->productsGrid, m_ui->resourcesGrid})
+        grid->SetStretchColumn(0);
+    m_ui->resourcesGrid->installEventFilter(this);
+    FillGrid(*m_ui->productsGrid, kProductsFormat, kProductsWidths, {});
+    FillGrid(*m_ui->resourcesGrid, kResourcesFormat, kResourcesWidths, {});
+
+    connect(m_ui->typeFilter, &CTypeFilterGroup::Changed, this, &CPageReport::RebuildReport);
+    for (QCheckBox* box : {m_ui->addCharge, m_ui->addCostPerItem, m_ui->addMarkup, m_ui->useOwned})
+        connect(box, &QCheckBox::clicked, this, &CPageReport::RebuildReport);
+    connect(m_ui->clearOwned, &QPushButton::clicked, this, &CPageReport::OnClearOwned);
+    connect(m_ui->exportButton, &QPushButton::clicked, this, &CPageReport::OnExport);
+    connect(m_ui->copyButton, &QPushButton::clicked, this, &CPageReport::OnCopy);
+
+    // The amounts in bold, each a line high even while empty.
+    for (QLabel* amount : {m_ui->total, m_ui->stillToBuy}) {
+        QFont bold = amount->font();
+        bold.setBold(true);
+        amount->setFont(bold);
+        amount->setMinimumHeight(amount->fontMetrics().height());
+    }
+
+    QList<QWidget*> order{m_ui->viewBoth,     m_ui->viewProducts,  m_ui->viewResources,
+                          m_ui->productsGrid, m_ui->resourcesGrid, FilterCombo()};
+    for (int i = 0; i < 10; ++i)
+        order << TypeBox(i);
+    order << m_ui->addCharge << m_ui->addCostPerItem << m_ui->addMarkup << m_ui->useOwned << m_ui->clearOwned
+          << m_ui->total << m_ui->stillToBuy << m_ui->exportFormat << m_ui->exportButton << m_ui->copyButton;
+    ChainTabOrder(order);
+
+    // All types priced, no filter, both grids, HTML export, no fixed prices added.
+    m_ui->viewBoth->setChecked(true);
     OnViewChanged();
-    m_format->setCurrentIndex(0);
-    m_addCharge->setChecked(m_context.m_repo.m_addCharge);
-    m_addCostPerItem->setChecked(m_context.m_repo.m_addCostPerItem);
-    m_addMarkup->setChecked(m_context.m_repo.m_addMarkup);
-    m_useOwned->setChecked(!m_context.m_repo.m_inventory.Empty());
+    m_ui->exportFormat->setCurrentIndex(0);
+    m_ui->useOwned->setChecked(!m_context.m_repo.m_inventory.Empty());
     m_initialised = true;
     RebuildReport();
-    ActivateLayouts(this);
+    LayOutHiddenPage(this);
 }
 
-void CPageReport::CreateControls()
+CPageReport::~CPageReport() = default;
+
+CGridWidget* CPageReport::ProductsGrid() const
 {
-    // View buttons across the top.
-    auto* view = NewGroup(QStringLiteral("View"), this);
-    view->setGeometry(kGridX, 0, kGridWidth, kGridTop - 4);
-    m_viewBoth = new QRadioButton(QStringLiteral("Order List and Resource List"), view);
-    m_viewProducts = new QRadioButton(QStringLiteral("Order List Only"), view);
-    m_viewResources = new QRadioButton(QStringLiteral("Resource List Only"), view);
-    auto* viewLayout = new QHBoxLayout(view);
-    viewLayout->setContentsMargins(DialogUnitsX(4), DialogUnitsY(1), DialogUnitsX(4), DialogUnitsY(1));
-    for (QRadioButton* radio : {m_viewBoth, m_viewProducts, m_viewResources}) {
-        viewLayout->addWidget(radio);
-        connect(radio, &QRadioButton::clicked, this, &CPageReport::OnViewChanged);
-    }
-    viewLayout->addStretch(1);
-
-    // The two grids, each named by its first column's header.
-    m_products = new CGridWidget(this);
-    m_products->setObjectName(QStringLiteral("productsGrid"));
-    m_products->setAccessibleName(QStringLiteral("Products Requested"));
-    m_resources = new CGridWidget(this);
-    m_resources->setObjectName(QStringLiteral("resourcesGrid"));
-    m_resources->setAccessibleName(QStringLiteral("Resources Required"));
-    m_resources->installEventFilter(this);
-    FillGrid(*m_products, kProductsFormat, kProductsWidths, {});
-    FillGrid(*m_resources, kResourcesFormat, kResourcesWidths, {});
-
-    // The options, the total and the export in a column right of the grids.
-    auto* column = new QWidget(this);
-    column->setObjectName(QStringLiteral("optionsColumn"));
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(DialogUnitsY(3));
-    const QMargins groupMargins(DialogUnitsX(4), DialogUnitsY(2), DialogUnitsX(4), DialogUnitsY(3));
-
-    auto* types = new CTypeFilterGroup(column);
-    m_filter = types->Presets();
-    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
-        m_typeBoxes[i] = types->Box(i);
-    connect(types, &CTypeFilterGroup::Changed, this, &CPageReport::RebuildReport);
-    columnLayout->addWidget(types);
-
-    auto* fixed = NewGroup(QStringLiteral("Fixed Prices"), column);
-    auto* fixedLayout = new QVBoxLayout(fixed);
-    fixedLayout->setContentsMargins(groupMargins);
-    fixedLayout->setSpacing(DialogUnitsY(1));
-    m_addCharge = new QCheckBox(QStringLiteral("Add Charge For Crafting"), fixed);
-    m_addCostPerItem = new QCheckBox(QStringLiteral("Add Cost Per Item"), fixed);
-    m_addMarkup = new QCheckBox(QStringLiteral("Add Percentage Markup"), fixed);
-    for (QCheckBox* box : {m_addCharge, m_addCostPerItem, m_addMarkup})
-        fixedLayout->addWidget(box);
-    CRepository& repo = m_context.m_repo;
-    connect(m_addCharge, &QCheckBox::clicked, this, [this, &repo](bool on) {
-        repo.m_addCharge = on;
-        RebuildReport();
-    });
-    connect(m_addCostPerItem, &QCheckBox::clicked, this, [this, &repo](bool on) {
-        repo.m_addCostPerItem = on;
-        RebuildReport();
-    });
-    connect(m_addMarkup, &QCheckBox::clicked, this, [this, &repo](bool on) {
-        repo.m_addMarkup = on;
-        RebuildReport();
-    });
-    columnLayout->addWidget(fixed);
-
-    // What the player already owns comes off what is still to get.
-    auto* ownedGroup = NewGroup(QStringLiteral("Owned Materials"), column);
-    auto* ownedLayout = new QVBoxLayout(ownedGroup);
-    ownedLayout->setContentsMargins(groupMargins);
-    ownedLayout->setSpacing(DialogUnitsY(2));
-    m_useOwned = new QCheckBox(QStringLiteral("Use Owned Materials"), ownedGroup);
-    m_useOwned->setToolTip(QStringLiteral("Take what you own off what is still to get; edit \"Owned\" in the grid"));
-    m_clearOwned = new QPushButton(QStringLiteral("Clear Owned..."), ownedGroup);
-    m_clearOwned->setAutoDefault(false);
-    ownedLayout->addWidget(m_useOwned);
-    ownedLayout->addWidget(m_clearOwned, 0, Qt::AlignLeft);
-    connect(m_useOwned, &QCheckBox::clicked, this, &CPageReport::RebuildReport);
-    connect(m_clearOwned, &QPushButton::clicked, this, &CPageReport::OnClearOwned);
-    columnLayout->addWidget(ownedGroup);
-
-    auto* totalGroup = NewGroup(QStringLiteral("Total Cost"), column);
-    auto* totalLayout = new QVBoxLayout(totalGroup);
-    totalLayout->setContentsMargins(groupMargins);
-    m_total = new QLabel(totalGroup);
-    m_total->setObjectName(QStringLiteral("total"));
-    // The amount is the label's own text, which a screen reader reads as its name; the group
-    // carries the caption "Total Cost", and the label's description repeats it.
-    m_total->setAccessibleDescription(QStringLiteral("Total Cost"));
-    m_total->setTextFormat(Qt::PlainText);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_total->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont bold = m_total->font();
-    bold.setBold(true);
-    m_total->setFont(bold);
-    m_total->setMinimumHeight(m_total->fontMetrics().height());
-    totalLayout->addWidget(m_total);
-    columnLayout->addWidget(totalGroup);
-
-    // The resources' total after the owned materials came off; shown while they are used.
-    m_stillToBuyGroup = NewGroup(QStringLiteral("Still To Buy"), column);
-    auto* stillLayout = new QVBoxLayout(m_stillToBuyGroup);
-    stillLayout->setContentsMargins(groupMargins);
-    m_stillToBuy = new QLabel(m_stillToBuyGroup);
-    m_stillToBuy->setObjectName(QStringLiteral("stillToBuy"));
-    m_stillToBuy->setTextFormat(Qt::PlainText);
-    m_stillToBuy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stillToBuy->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_stillToBuy->setFont(bold);
-    m_stillToBuy->setMinimumHeight(m_stillToBuy->fontMetrics().height());
-    stillLayout->addWidget(m_stillToBuy);
-    columnLayout->addWidget(m_stillToBuyGroup);
-
-    auto* exportGroup = NewGroup(QStringLiteral("Export"), column);
-    auto* exportLayout = new QGridLayout(exportGroup);
-    exportLayout->setContentsMargins(groupMargins);
-    exportLayout->setHorizontalSpacing(DialogUnitsX(3));
-    exportLayout->setVerticalSpacing(DialogUnitsY(2));
-    m_format = new QComboBox(exportGroup);
-    m_format->setObjectName(QStringLiteral("exportFormat"));
-    m_format->setAccessibleName(QStringLiteral("Export"));
-    m_format->addItems({QStringLiteral("HTML"), QStringLiteral("CSV")});
-    m_export = new QPushButton(QStringLiteral("Export..."), exportGroup);
-    m_copy = new QPushButton(QStringLiteral("Copy"), exportGroup);
-    m_copy->setToolTip(QStringLiteral("Copy the resources required as a shopping list"));
-    for (QPushButton* button : {m_export, m_copy})
-        button->setAutoDefault(false);
-    exportLayout->addWidget(m_format, 0, 0, 1, 2);
-    exportLayout->addWidget(m_export, 1, 0);
-    exportLayout->addWidget(m_copy, 1, 1);
-    connect(m_export, &QPushButton::clicked, this, &CPageReport::OnExport);
-    connect(m_copy, &QPushButton::clicked, this, &CPageReport::OnCopy);
-    columnLayout->addWidget(exportGroup);
-    columnLayout->addStretch(1);
-
-    // The grids take their twips widths, or more when a scroll bar needs room beside them.
-    m_gridWidth = std::max({kGridWidth, m_products->PreferredWidth(), m_resources->PreferredWidth()});
-    view->setFixedWidth(m_gridWidth);
-    const int columnX = kGridX + m_gridWidth + DialogUnitsX(4);
-    column->setGeometry(columnX, 0, DialogUnitsX(108), kGridTop + kSingleHeight);
-
-    // Tab order: top left to bottom right.
-    QWidget* order[] = {m_viewBoth, m_viewProducts, m_viewResources, m_products, m_resources, m_filter};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
-    QWidget* previous = m_filter;
-    for (QWidget* next : std::initializer_list<QWidget*>{
-             m_typeBoxes[0], m_typeBoxes[1],   m_typeBoxes[2], m_typeBoxes[3], m_typeBoxes[4],
-             m_typeBoxes[5], m_typeBoxes[6],   m_typeBoxes[7], m_typeBoxes[8], m_typeBoxes[9],
-             m_addCharge,    m_addCostPerItem, m_addMarkup,    m_useOwned,     m_clearOwned,
-             m_total,        m_stillToBuy,     m_format,       m_export,       m_copy}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
+    return m_ui->productsGrid;
+}
+CGridWidget* CPageReport::ResourcesGrid() const
+{
+    return m_ui->resourcesGrid;
+}
+QLabel* CPageReport::TotalLabel() const
+{
+    return m_ui->total;
+}
+QComboBox* CPageReport::FilterCombo() const
+{
+    return m_ui->typeFilter->Presets();
+}
+QComboBox* CPageReport::FormatCombo() const
+{
+    return m_ui->exportFormat;
+}
+QCheckBox* CPageReport::TypeBox(int type) const
+{
+    return m_ui->typeFilter->Box(static_cast<size_t>(type));
+}
+QCheckBox* CPageReport::UseOwnedBox() const
+{
+    return m_ui->useOwned;
+}
+QPushButton* CPageReport::ClearOwnedButton() const
+{
+    return m_ui->clearOwned;
+}
+QLabel* CPageReport::StillToBuyLabel() const
+{
+    return m_ui->stillToBuy;
 }
 
 CReportOptions CPageReport::Options() const
 {
     CReportOptions options;
-    for (size_t i = 0; i < m_typeBoxes.size(); ++i)
-        options.m_types[i] = m_typeBoxes[i]->isChecked();
-    if (m_useOwned->isChecked())
+    options.m_types = m_ui->typeFilter->Types();
+    options.m_addCharge = m_ui->addCharge->isChecked();
+    options.m_addCostPerItem = m_ui->addCostPerItem->isChecked();
+    options.m_addMarkup = m_ui->addMarkup->isChecked();
+    if (m_ui->useOwned->isChecked())
         options.m_inventory = &m_context.m_repo.m_inventory;
     return options;
 }
@@ -299,26 +195,29 @@ void CPageReport::RebuildReport()
     m_report = ::RebuildReport(m_context.m_order, m_context.m_repo, Options());
 
     setUpdatesEnabled(false);
-    FillGrid(*m_products, kProductsFormat, kProductsWidths, m_report.m_products);
+    CGridWidget* products = m_ui->productsGrid;
+    CGridWidget* resources = m_ui->resourcesGrid;
+    FillGrid(*products, kProductsFormat, kProductsWidths, m_report.m_products);
     if (m_report.m_usesInventory) {
-        FillGrid(*m_resources, kOwnedResourcesFormat, kOwnedResourcesWidths, m_report.m_resources, true);
-        const CReportTable& resources = m_report.m_resources;
-        m_resources->SetNumberColumnEditable(
+        FillGrid(*resources, kOwnedResourcesFormat, kOwnedResourcesWidths, m_report.m_resources, true);
+        const CReportTable& table = m_report.m_resources;
+        resources->SetNumberColumnEditable(
             kOwnedColumn, std::numeric_limits<int32_t>::max(),
-            [&resources](int row) {
-                return row >= 0 && static_cast<size_t>(row) < resources.m_rows.size() &&
-                    resources.m_rows[static_cast<size_t>(row)].m_kind != EReportRowKind::Total;
+            [&table](int row) {
+                return row >= 0 && static_cast<size_t>(row) < table.m_rows.size() &&
+                    table.m_rows[static_cast<size_t>(row)].m_kind != EReportRowKind::Total;
             },
             [this](int row, const QString& text) { SetOwned(row, text); });
     } else {
-        m_resources->SetNumberColumnEditable(-1, 0, {}, {});
-        FillGrid(*m_resources, kResourcesFormat, kResourcesWidths, m_report.m_resources);
+        resources->SetNumberColumnEditable(-1, 0, {}, {});
+        FillGrid(*resources, kResourcesFormat, kResourcesWidths, m_report.m_resources);
     }
-    m_products->SelectRange(1, 0, 1, 4);
-    m_total->setText(DecodeDataText(m_report.m_totalShown));
-    m_stillToBuy->setText(DecodeDataText(m_report.m_stillToBuy));
-    m_stillToBuyGroup->setVisible(m_report.m_usesInventory);
-    m_clearOwned->setEnabled(!m_context.m_repo.m_inventory.Empty());
+    products->SelectRange(1, 0, 1, 4);
+    m_ui->total->setText(DecodeDataText(m_report.m_totalShown));
+    m_ui->totalNote->setVisible(!m_ui->totalNote->text().isEmpty());
+    m_ui->stillToBuy->setText(DecodeDataText(m_report.m_stillToBuy));
+    m_ui->stillToBuyGroup->setVisible(m_report.m_usesInventory);
+    m_ui->clearOwned->setEnabled(!m_context.m_repo.m_inventory.Empty());
     setUpdatesEnabled(true);
 }
 
@@ -369,7 +268,8 @@ void CPageReport::showEvent(QShowEvent* event)
 bool CPageReport::eventFilter(QObject* watched, QEvent* event)
 {
     // Ctrl+C in the resources grid copies the shopping list, not just the current cell.
-    if (watched == m_resources && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    if (watched == m_ui->resourcesGrid &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy)) {
             if (event->type() == QEvent::KeyPress)
@@ -383,26 +283,13 @@ bool CPageReport::eventFilter(QObject* watched, QEvent* event)
 
 void CPageReport::OnViewChanged()
 {
-    const int width = m_gridWidth;
-    if (m_viewProducts->isChecked()) {
-        m_products->setGeometry(kGridX, kGridTop, width, kSingleHeight);
-        m_products->show();
-        m_resources->hide();
-    } else if (m_viewResources->isChecked()) {
-        m_resources->setGeometry(kGridX, kGridTop, width, kSingleHeight);
-        m_resources->show();
-        m_products->hide();
-    } else {
-        m_products->setGeometry(kGridX, kGridTop, width, kBothProductsHeight);
-        m_resources->setGeometry(kGridX, kBothResourcesTop, width, kBothResourcesHeight);
-        m_products->show();
-        m_resources->show();
-    }
+    m_ui->productsGrid->setVisible(!m_ui->viewResources->isChecked());
+    m_ui->resourcesGrid->setVisible(!m_ui->viewProducts->isChecked());
 }
 
 void CPageReport::OnExport()
 {
-    if (m_format->currentText() == QLatin1String("HTML"))
+    if (m_ui->exportFormat->currentText() == QLatin1String("HTML"))
         ExportHtmlPage();
     else
         ExportCsvFile();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 struct CCalcContext;
 class CGridWidget;
@@ -16,6 +17,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+namespace Ui {
+class PageReport;
+}
 
 // The "Reports" page: the order totalled into the products requested and the resources
 // required, priced with the current price list and profile, exported as CSV or as an HTML page
@@ -25,6 +29,7 @@ class CPageReport : public QWidget
     Q_OBJECT
 public:
     explicit CPageReport(CCalcContext& context, QWidget* parent = nullptr);
+    ~CPageReport() override;
 
     // Rebuilds both tables and the total from the order.
     void RebuildReport();
@@ -32,15 +37,19 @@ public:
     // The report on display, as the engine built it.
     const CReportModel& Report() const { return m_report; }
 
-    CGridWidget* ProductsGrid() const { return m_products; }
-    CGridWidget* ResourcesGrid() const { return m_resources; }
-    QLabel* TotalLabel() const { return m_total; }
-    QComboBox* FilterCombo() const { return m_filter; }
-    QComboBox* FormatCombo() const { return m_format; }
-    QCheckBox* TypeBox(int type) const { return m_typeBoxes[static_cast<size_t>(type)]; }
-    QCheckBox* UseOwnedBox() const { return m_useOwned; }
-    QPushButton* ClearOwnedButton() const { return m_clearOwned; }
-    QLabel* StillToBuyLabel() const { return m_stillToBuy; }
+    CGridWidget* ProductsGrid() const;
+    CGridWidget* ResourcesGrid() const;
+    QLabel* TotalLabel() const;
+    QComboBox* FilterCombo() const;
+    QComboBox* FormatCombo() const;
+    QCheckBox* TypeBox(int type) const;
+    QCheckBox* UseOwnedBox() const;
+    QPushButton* ClearOwnedButton() const;
+    QLabel* StillToBuyLabel() const;
+
+    // What the page asks of the report: the types ticked, the "Fixed Prices" flags and the owned
+    // materials when they are used.
+    CReportOptions Options() const;
 
     // Opens the exported HTML page; the user's browser unless replaced (tests record the URL).
     void SetUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
@@ -61,37 +70,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateControls();
     void OnViewChanged();
     void ExportHtmlPage();
     void ExportCsvFile();
-    CReportOptions Options() const;
     // Sets the owned quantity of the resources row's name from the grid's editor, saves the
     // inventory and rebuilds the report.
     void SetOwned(int row, const QString& text);
 
     CCalcContext& m_context;
+    std::unique_ptr<Ui::PageReport> m_ui;
     CReportModel m_report;
     bool m_initialised = false;
-    int m_gridWidth = 0; // the grids' width in pixels
-
-    CGridWidget* m_products = nullptr;
-    CGridWidget* m_resources = nullptr;
-    std::array<QCheckBox*, 10> m_typeBoxes{};
-    QComboBox* m_filter = nullptr;
-    QCheckBox* m_addCharge = nullptr;
-    QCheckBox* m_addCostPerItem = nullptr;
-    QCheckBox* m_addMarkup = nullptr;
-    QRadioButton* m_viewBoth = nullptr;
-    QRadioButton* m_viewProducts = nullptr;
-    QRadioButton* m_viewResources = nullptr;
-    QCheckBox* m_useOwned = nullptr;
-    QPushButton* m_clearOwned = nullptr;
-    QLabel* m_total = nullptr;
-    QGroupBox* m_stillToBuyGroup = nullptr;
-    QLabel* m_stillToBuy = nullptr;
-    QComboBox* m_format = nullptr;
-    QPushButton* m_export = nullptr;
-    QPushButton* m_copy = nullptr;
     std::function<void(const QUrl&)> m_openUrl;
 };

@@ -1,11 +1,10 @@
 #include "PageProfile.h"
-
-#include "BandedGrid.h"
+#include "ui_PageProfile.h"
 
 #include "common/ui/CalcContext.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
-#include "common/ui/NumberValidator.h"
+#include "common/ui/PageForm.h"
 #include "common/ui/TextCodec.h"
 #include "common/ui/UserPrompts.h"
 #include "data/Repository.h"
@@ -22,34 +21,6 @@
 
 namespace {
 
-// An edit box that takes digits only, up to the largest value of the field behind it.
-QLineEdit* DigitEdit(QWidget* parent, const QString& name, const QString& accessibleName, const QRect& rect,
-                     int64_t max = INT32_MAX)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(accessibleName);
-    edit->setValidator(new CNumberValidator(max, edit));
-    edit->setGeometry(rect);
-    return edit;
-}
-
-QLabel* Label(QWidget* parent, const QString& text, const QRect& rect)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    return label;
-}
-
-QPushButton* Button(QWidget* parent, const QString& text, const QString& name, const QRect& rect)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(rect);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QString Number(int64_t value)
 {
     return QString::number(value);
@@ -65,11 +36,75 @@ int32_t LeadingInt(const QLineEdit* edit)
 CPageProfile::CPageProfile(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
+    , m_ui(std::make_unique<Ui::PageProfile>())
 {
-    CreateSkillGroup();
-    CreateProfileGroup();
-    CreateCostingGroup();
-    SetTabOrder();
+    m_ui->setupUi(this);
+    NoDefaultButtons(this);
+    // The profile and its costing model keep their width; the skill grid takes the rest.
+    m_ui->rightColumn->setFixedWidth(DialogUnitsX(250));
+
+    CGridWidget* grid = m_ui->skillGrid;
+    grid->SetFormatString(QStringLiteral("<Skill|^Level"));
+    grid->SetColWidthTwips(0, 3000);
+    grid->SetColWidthTwips(1, 1675);
+    grid->SetStretchColumn(0);
+    connect(grid, &CGridWidget::SelectionChanged, this, &CPageProfile::OnGridSelection);
+    MakeNumberEdit(m_ui->levelEdit, INT32_MAX);
+    PressOnEnter(m_ui->levelEdit, m_ui->setSkillButton);
+    connect(m_ui->setSkillButton, &QPushButton::clicked, this, &CPageProfile::OnSetSkill);
+
+    connect(m_ui->profileCombo, &QComboBox::currentIndexChanged, this, &CPageProfile::ShowSelectedProfile);
+    // "Load..." is shown for a later use and does nothing yet.
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &CPageProfile::OnSave);
+    connect(m_ui->saveAsButton, &QPushButton::clicked, this, &CPageProfile::OnSaveAs);
+
+    // Each money row: gold (each "m" counting as 100 gold), silver and copper, then "Set";
+    // every "Set", and Enter in any editor of the group, applies the whole group.
+    QList<QWidget*> order{grid,
+                          m_ui->levelEdit,
+                          m_ui->setSkillButton,
+                          m_ui->profileCombo,
+                          m_ui->loadButton,
+                          m_ui->saveButton,
+                          m_ui->saveAsButton};
+    for (int row = 0; row < kCostingRows; ++row) {
+        m_setCosting[row] = findChild<QPushButton*>(QStringLiteral("setCostingButton%1").arg(row));
+        // A narrow "Set" at the end of each row, so that the editors keep the room for their digits.
+        m_setCosting[row]->setFixedWidth(DialogUnitsX(22));
+        connect(m_setCosting[row], &QPushButton::clicked, this, &CPageProfile::OnSetCosting);
+        QList<QLineEdit*> edits;
+        if (row < kMoneyRows) {
+            m_gold[row] = findChild<QLineEdit*>(QStringLiteral("goldEdit%1").arg(row));
+            m_silver[row] = findChild<QLineEdit*>(QStringLiteral("silverEdit%1").arg(row));
+            m_copper[row] = findChild<QLineEdit*>(QStringLiteral("copperEdit%1").arg(row));
+            MakeNumberEdit(m_gold[row], CMoney::kMaxEditorGold);
+            MakeNumberEdit(m_silver[row], INT32_MAX);
+            MakeNumberEdit(m_copper[row], INT32_MAX);
+            edits = {m_gold[row], m_silver[row], m_copper[row]};
+        } else {
+            MakeNumberEdit(m_ui->markupEdit, INT32_MAX);
+            edits = {m_ui->markupEdit};
+        }
+        for (QLineEdit* edit : edits) {
+            PressOnEnter(edit, m_setCosting[row]);
+            order << edit;
+        }
+        order << m_setCosting[row];
+    }
+    ChainTabOrder(order);
+    LayOutHiddenPage(this);
+}
+
+CPageProfile::~CPageProfile() = default;
+
+CGridWidget* CPageProfile::Grid() const
+{
+    return m_ui->skillGrid;
+}
+
+QComboBox* CPageProfile::ProfileCombo() const
+{
+    return m_ui->profileCombo;
 }
 
 QString CPageProfile::CostingCaption(int row)
@@ -79,110 +114,6 @@ QString CPageProfile::CostingCaption(int row)
     if (row < kMoneyRows)
         return QStringLiteral("Cost Per Tier %1 Item").arg(row);
     return QStringLiteral("Percentage Markup");
-}
-
-void CPageProfile::CreateSkillGroup()
-{
-    auto* group = new QGroupBox(QStringLiteral("Skill Matrix"), this);
-    group->setGeometry(DialogRect(4, 4, 240, 326));
-
-    m_grid = new CGridWidget(this);
-    m_grid->setObjectName(QStringLiteral("skillGrid"));
-    m_grid->setAccessibleName(QStringLiteral("Skill Matrix"));
-    m_grid->setGeometry(DialogRect(10, 16, 228, 286));
-    m_grid->SetFormatString(QStringLiteral("<Skill|^Level"));
-    m_grid->SetColWidthTwips(0, 3000);
-    m_grid->SetColWidthTwips(1, 1675);
-    connect(m_grid, &CGridWidget::SelectionChanged, this, &CPageProfile::OnGridSelection);
-    // The grid is as wide as its columns, and the group closes around it.
-    m_grid->resize(m_grid->PreferredWidth(), m_grid->height());
-    group->resize(m_grid->geometry().right() + DialogUnitsX(6) - group->x(), group->height());
-
-    m_skillLabel = Label(this, QStringLiteral("Skill"), DialogRect(10, 308, 100, 10));
-    m_skillLabel->setObjectName(QStringLiteral("skillLabel"));
-    m_levelEdit = DigitEdit(this, QStringLiteral("levelEdit"), QStringLiteral("Level"), DialogRect(112, 306, 60, 13));
-    m_setSkill = Button(this, QStringLiteral("Set"), QStringLiteral("setSkillButton"), DialogRect(178, 305, 54, 15));
-    // "Set" ends where the grid ends, the level edit beside it.
-    m_setSkill->move(m_grid->geometry().right() + 1 - m_setSkill->width(), m_setSkill->y());
-    m_levelEdit->move(m_setSkill->x() - DialogUnitsX(4) - m_levelEdit->width(), m_levelEdit->y());
-    connect(m_setSkill, &QPushButton::clicked, this, &CPageProfile::OnSetSkill);
-}
-
-void CPageProfile::CreateProfileGroup()
-{
-    auto* group = new QGroupBox(QStringLiteral("Profile Information"), this);
-    group->setGeometry(DialogRect(250, 4, 250, 56));
-
-    auto* label = Label(this, QStringLiteral("Profile"), DialogRect(258, 20, 30, 10));
-    m_profileCombo = new QComboBox(this);
-    m_profileCombo->setObjectName(QStringLiteral("profileCombo"));
-    m_profileCombo->setAccessibleName(QStringLiteral("Profile"));
-    m_profileCombo->setGeometry(DialogRect(290, 18, 202, 14));
-    label->setBuddy(m_profileCombo);
-    connect(m_profileCombo, &QComboBox::currentIndexChanged, this, &CPageProfile::ShowSelectedProfile);
-
-    // "Load..." is shown for a later use and does nothing yet.
-    m_load = Button(this, QStringLiteral("Load..."), QStringLiteral("loadButton"), DialogRect(290, 38, 60, 15));
-    m_load->setEnabled(false);
-    m_saveAs = Button(this, QStringLiteral("Save As..."), QStringLiteral("saveAsButton"), DialogRect(356, 38, 60, 15));
-    connect(m_saveAs, &QPushButton::clicked, this, &CPageProfile::OnSaveAs);
-}
-
-void CPageProfile::CreateCostingGroup()
-{
-    auto* group = new QGroupBox(QStringLiteral("Costing Model"), this);
-    group->setGeometry(DialogRect(250, 66, 250, 160));
-
-    // Each money row: its caption, then gold (each "m" counting as 100 gold), silver and copper.
-    struct Coin
-    {
-        std::array<QLineEdit*, kMoneyRows>& edits;
-        const char* unit;
-        const char* name;
-        int64_t max;
-    };
-    const Coin coins[] = {{m_gold, "g", "goldEdit%1", CMoney::kMaxEditorGold},
-                          {m_silver, "s", "silverEdit%1", INT32_MAX},
-                          {m_copper, "c", "copperEdit%1", INT32_MAX}};
-    constexpr int kEditX = 360, kEditWidth = 30, kCoinStep = 38;
-    for (int row = 0; row < kCostingRows; ++row) {
-        const int y = 82 + row * 18;
-        const QString caption = CostingCaption(row);
-        Label(this, caption, DialogRect(258, y + 2, 100, 10));
-        if (row < kMoneyRows) {
-            for (int c = 0; c < 3; ++c) {
-                const Coin& coin = coins[c];
-                const QString unit = QString::fromLatin1(coin.unit);
-                const int x = kEditX + c * kCoinStep;
-                coin.edits[row] =
-                    DigitEdit(this, QString::fromLatin1(coin.name).arg(row), caption + QLatin1Char(' ') + unit,
-                              DialogRect(x, y, kEditWidth, 13), coin.max);
-                Label(this, unit, DialogRect(x + kEditWidth + 1, y + 2, 6, 10));
-            }
-        } else {
-            m_markup = DigitEdit(this, QStringLiteral("markupEdit"), caption, DialogRect(kEditX, y, kEditWidth, 13));
-            Label(this, QStringLiteral("%"), DialogRect(kEditX + kEditWidth + 1, y + 2, 8, 10));
-        }
-        // Every "Set" applies the whole group.
-        m_setCosting[row] = Button(this, QStringLiteral("Set"), QStringLiteral("setCostingButton%1").arg(row),
-                                   DialogRect(474, y - 1, 22, 15));
-        m_setCosting[row]->setAccessibleDescription(caption);
-        connect(m_setCosting[row], &QPushButton::clicked, this, &CPageProfile::OnSetCosting);
-    }
-}
-
-void CPageProfile::SetTabOrder()
-{
-    QList<QWidget*> order{m_grid, m_levelEdit, m_setSkill, m_profileCombo, m_load, m_saveAs};
-    for (int row = 0; row < kCostingRows; ++row) {
-        if (row < kMoneyRows)
-            order << m_gold[row] << m_silver[row] << m_copper[row];
-        else
-            order << m_markup;
-        order << m_setCosting[row];
-    }
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
 }
 
 void CPageProfile::showEvent(QShowEvent* event)
@@ -202,16 +133,16 @@ void CPageProfile::InitPage()
     // entry when no profile carries that name.
     int selected = 0;
     {
-        const QSignalBlocker block(m_profileCombo);
-        m_profileCombo->clear();
+        const QSignalBlocker block(m_ui->profileCombo);
+        m_ui->profileCombo->clear();
         const auto& profiles = repo.m_profiles.Profiles();
         for (size_t i = 0; i < profiles.size(); ++i) {
             const std::string& name = profiles[i].m_name;
-            m_profileCombo->addItem(DecodeDataText(name), QByteArray::fromStdString(name));
+            m_ui->profileCombo->addItem(DecodeDataText(name), QByteArray::fromStdString(name));
             if (name == current)
                 selected = static_cast<int>(i);
         }
-        m_profileCombo->setCurrentIndex(profiles.empty() ? -1 : selected);
+        m_ui->profileCombo->setCurrentIndex(profiles.empty() ? -1 : selected);
     }
     ShowSelectedProfile();
 }
@@ -219,8 +150,9 @@ void CPageProfile::InitPage()
 void CPageProfile::ShowSelectedProfile()
 {
     CRepository& repo = m_context.m_repo;
-    const int index = m_profileCombo->currentIndex();
-    const std::string name = index < 0 ? std::string() : m_profileCombo->itemData(index).toByteArray().toStdString();
+    const int index = m_ui->profileCombo->currentIndex();
+    const std::string name =
+        index < 0 ? std::string() : m_ui->profileCombo->itemData(index).toByteArray().toStdString();
     const CProfile profile = repo.m_profiles.FindProfile(name);
     repo.m_settings.m_currentProfile = name;
 
@@ -230,45 +162,61 @@ void CPageProfile::ShowSelectedProfile()
         m_silver[row]->setText(Number(profile.m_costing[row].m_silver));
         m_copper[row]->setText(Number(profile.m_costing[row].m_copper));
     }
-    m_markup->setText(Number(profile.m_markupPercent));
+    m_ui->markupEdit->setText(Number(profile.m_markupPercent));
 
-    m_grid->SetRedraw(false);
-    m_grid->SetRows(1);
-    m_grid->SetFormatString(QStringLiteral("<Skill|^Level"));
-    m_grid->SetColWidthTwips(0, 3000);
-    m_grid->SetColWidthTwips(1, 1675);
-    m_rowSkills.clear();
-    for (const CSkillLevel& skill : profile.m_skills) {
-        m_grid->AddItem(DecodeDataText(skill.m_name) + QLatin1Char('\t') + Number(skill.m_level));
-        m_rowSkills.push_back(skill.m_name);
-    }
-    BandTwoColumnGrid(*m_grid);
-    if (m_grid->Rows() > 1) {
-        m_grid->SelectRange(1, 0, 1, 1);
+    ShowSkills();
+    if (m_ui->skillGrid->Rows() > 1) {
+        m_ui->skillGrid->SelectRange(1, 0, 1, 1);
         OnGridSelection();
     }
-    m_grid->SetRedraw(true);
+}
+
+void CPageProfile::ShowSkills()
+{
+    const CRepository& repo = m_context.m_repo;
+    const CProfile* profile = repo.m_profiles.Find(repo.CurrentProfileName());
+    CGridWidget* grid = m_ui->skillGrid;
+    const int row = grid->Row();
+    grid->SetRedraw(false);
+    grid->SetRows(1);
+    m_rowSkills.clear();
+    if (profile) {
+        for (const CSkillLevel& skill : profile->m_skills) {
+            grid->AddItem(DecodeDataText(skill.m_name) + QLatin1Char('\t') + Number(skill.m_level));
+            m_rowSkills.push_back(skill.m_name);
+        }
+    }
+    grid->BandRows({false, true});
+    if (row > 0 && row < grid->Rows())
+        grid->SelectRange(row, 0, row, 1);
+    grid->SetRedraw(true);
 }
 
 void CPageProfile::OnGridSelection()
 {
-    const int row = m_grid->Row();
-    if (row < 1)
+    const int row = m_ui->skillGrid->Row();
+    if (row < 1 || static_cast<size_t>(row) > m_rowSkills.size())
         return;
-    m_skillLabel->setText(m_grid->TextMatrix(row, 0));
-    m_levelEdit->setText(m_grid->TextMatrix(row, 1));
+    const CRepository& repo = m_context.m_repo;
+    const std::string& skill = m_rowSkills[static_cast<size_t>(row) - 1];
+    const CProfile* profile = repo.m_profiles.Find(repo.CurrentProfileName());
+    if (!profile || static_cast<size_t>(row) > profile->m_skills.size())
+        return;
+    m_ui->skillLabel->setText(DecodeDataText(skill));
+    m_ui->levelEdit->setText(Number(profile->m_skills[static_cast<size_t>(row) - 1].m_level));
 }
 
 void CPageProfile::OnSetSkill()
 {
-    const int row = m_grid->Row();
+    const int row = m_ui->skillGrid->Row();
     if (row < 1 || static_cast<size_t>(row) > m_rowSkills.size())
         return;
-    // The cell shows the level as typed; the profile takes its number (an empty text is 0).
-    m_grid->SetTextMatrix(row, 1, m_levelEdit->text());
+    // The profile takes the number typed (an empty text is 0) for the first skill of the
+    // row's name, which is the one every lookup takes; the grid shows the profile again.
     CRepository& repo = m_context.m_repo;
     repo.m_profiles.SetSkillLevel(repo.CurrentProfileName(), m_rowSkills[static_cast<size_t>(row) - 1],
-                                  LeadingInt(m_levelEdit));
+                                  LeadingInt(m_ui->levelEdit));
+    ShowSkills();
 }
 
 void CPageProfile::OnSetCosting()
@@ -283,7 +231,7 @@ void CPageProfile::OnSetCosting()
         amount = CMoney::FromEditors(m_gold[row]->text().toLongLong(), LeadingInt(m_silver[row]),
                                      LeadingInt(m_copper[row]), amount);
     }
-    profile.m_markupPercent = LeadingInt(m_markup);
+    profile.m_markupPercent = LeadingInt(m_ui->markupEdit);
     repo.m_profiles.StoreProfile(current, profile);
 }
 
@@ -304,24 +252,48 @@ void CPageProfile::OnSaveAs()
     CProfile profile = repo.m_profiles.FindProfile(current);
     profile.m_name = EncodeDataText(title);
 
-    // The file is written beside the target and renamed over it: a failure leaves any old
-    // file as it was, the list as it was, and the user learns that the profile was not saved.
-    std::string reason;
-    if (!WriteProfileFile(ToPath(path), profile, &reason)) {
-        m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
+    if (!WriteProfile(path, profile))
         return;
-    }
     // What was set on the current profile is in a file now.
     repo.m_profiles.MarkSaved(current);
-    if (profile.m_name == current)
+    if (profile.m_name == current) {
+        repo.m_profiles.SetFileOf(current, ToPath(path));
         return;
+    }
     // Saved over another profile, it replaces that profile; under a new name it joins the
     // list. The current profile and the selection stay.
     if (repo.m_profiles.StoreOrAddProfile(profile)) {
-        const QSignalBlocker block(m_profileCombo);
-        const int selected = m_profileCombo->currentIndex();
-        m_profileCombo->addItem(title, QByteArray::fromStdString(profile.m_name));
-        m_profileCombo->setCurrentIndex(selected);
+        const QSignalBlocker block(m_ui->profileCombo);
+        const int selected = m_ui->profileCombo->currentIndex();
+        m_ui->profileCombo->addItem(title, QByteArray::fromStdString(profile.m_name));
+        m_ui->profileCombo->setCurrentIndex(selected);
     }
     repo.m_profiles.MarkSaved(profile.m_name);
+    repo.m_profiles.SetFileOf(profile.m_name, ToPath(path));
+}
+
+void CPageProfile::OnSave()
+{
+    // The current profile goes back to its file as it stands; a profile from no file (none
+    // loaded, or only its name known) is saved as a new one.
+    CRepository& repo = m_context.m_repo;
+    const std::string current = repo.CurrentProfileName();
+    const std::string file = repo.m_profiles.FileOf(current);
+    if (file.empty() || !repo.m_profiles.Find(current)) {
+        OnSaveAs();
+        return;
+    }
+    if (WriteProfile(FromPath(file), repo.m_profiles.FindProfile(current)))
+        repo.m_profiles.MarkSaved(current);
+}
+
+bool CPageProfile::WriteProfile(const QString& path, const CProfile& profile)
+{
+    // The file is written beside the target and renamed over it: a failure leaves any old
+    // file as it was, the list as it was, and the user learns that the profile was not saved.
+    std::string reason;
+    if (WriteProfileFile(ToPath(path), profile, &reason))
+        return true;
+    m_context.m_prompts.ShowMessage(this, CannotWriteMessage(path, reason));
+    return false;
 }

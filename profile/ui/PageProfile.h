@@ -3,18 +3,24 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct CCalcContext;
+struct CProfile;
 class CGridWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace Ui {
+class PageProfile;
+}
 
 // The "Current Profile" page: chooses the current skill profile, edits its skill levels and
-// costing model, and saves it under a new name.
+// costing model, and saves it to its file or under a new name. The grid and the editors show
+// the profile; "Set" changes the profile and the page shows it again.
 //
 // The page fills itself the first time it is shown: until then the stored current profile
 // name stands, even when no loaded profile carries it.
@@ -27,9 +33,10 @@ public:
     static constexpr int kCostingRows = kMoneyRows + 1;
 
     explicit CPageProfile(CCalcContext& context, QWidget* parent = nullptr);
+    ~CPageProfile() override;
 
-    CGridWidget* Grid() const { return m_grid; }
-    QComboBox* ProfileCombo() const { return m_profileCombo; }
+    CGridWidget* Grid() const;
+    QComboBox* ProfileCombo() const;
     bool Initialised() const { return m_initialised; }
 
     // The captions of the costing rows, in table order.
@@ -38,35 +45,29 @@ public:
 public slots:
     void OnSetSkill();
     void OnSetCosting();
+    // Writes the current profile to the file it was loaded from.
+    void OnSave();
     void OnSaveAs();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CreateSkillGroup();
-    void CreateProfileGroup();
-    void CreateCostingGroup();
-    void SetTabOrder();
     void InitPage();
     void ShowSelectedProfile();
+    // Shows the skill levels of the current profile in the grid, keeping the selected row.
+    void ShowSkills();
     void OnGridSelection();
+    // Writes `profile` to `path`; false (and said) when it could not be written.
+    bool WriteProfile(const QString& path, const CProfile& profile);
 
     CCalcContext& m_context;
+    std::unique_ptr<Ui::PageProfile> m_ui;
     bool m_initialised = false;
     // The skill name of each data row as the profile holds it.
     std::vector<std::string> m_rowSkills;
-
-    CGridWidget* m_grid = nullptr;
-    QLabel* m_skillLabel = nullptr;
-    QLineEdit* m_levelEdit = nullptr;
-    QPushButton* m_setSkill = nullptr;
-    QComboBox* m_profileCombo = nullptr;
-    QPushButton* m_load = nullptr;
-    QPushButton* m_saveAs = nullptr;
     std::array<QLineEdit*, kMoneyRows> m_gold{};
     std::array<QLineEdit*, kMoneyRows> m_silver{};
     std::array<QLineEdit*, kMoneyRows> m_copper{};
-    QLineEdit* m_markup = nullptr;
     std::array<QPushButton*, kCostingRows> m_setCosting{};
 };

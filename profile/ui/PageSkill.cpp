@@ -1,62 +1,49 @@
 #include "PageSkill.h"
+#include "ui_PageSkill.h"
 
+#include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
+#include "common/ui/PageForm.h"
 #include "profile/Tryout.h"
-
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 CPageSkill::CPageSkill(QWidget* parent)
     : QWidget(parent)
-    , m_grid(new CGridWidget(this))
-    , m_text(new QLabel(this))
+    , m_ui(std::make_unique<Ui::PageSkill>())
 {
-    m_grid->setObjectName(QStringLiteral("skillGrid"));
-    m_text->setObjectName(QStringLiteral("explanation"));
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_text->setTextFormat(Qt::PlainText);
-
-    auto* group = new QGroupBox(QStringLiteral("Statistic Bonuses"), this);
-    auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(m_text);
-    groupLayout->addStretch(1);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_grid);
-    layout->addWidget(group, 1);
-
+    m_ui->setupUi(this);
+    // The explanation keeps the width of about 50 characters; the grid takes the rest.
+    m_ui->group->setFixedWidth(DialogUnitsX(196));
+    m_ui->statBonusesGrid->SetStretchColumn(0);
     FillPage();
-    m_grid->setFixedWidth(m_grid->PreferredWidth());
+    LayOutHiddenPage(this);
+}
+
+CPageSkill::~CPageSkill() = default;
+
+CGridWidget* CPageSkill::Grid() const
+{
+    return m_ui->statBonusesGrid;
 }
 
 void CPageSkill::FillPage()
 {
-    m_grid->SetRedraw(false);
-    m_grid->SetRows(1);
-    m_grid->SetFormatString(QStringLiteral("<Skill|^Focus%|^Power%|^Dexterity%|^Strength%"));
+    CGridWidget* grid = m_ui->statBonusesGrid;
+    grid->SetRedraw(false);
+    grid->SetRows(1);
+    grid->SetFormatString(QStringLiteral("<Skill|^Focus%|^Power%|^Dexterity%|^Strength%"));
     const int widths[] = {2500, 1000, 1000, 1000, 1000};
     for (int c = 0; c < 5; ++c)
-        m_grid->SetColWidthTwips(c, widths[c]);
+        grid->SetColWidthTwips(c, widths[c]);
 
     for (const std::string& row : StatBonusRows())
-        m_grid->AddItem(QString::fromStdString(row));
+        grid->AddItem(QString::fromStdString(row));
 
     // Banded rows: columns 0 and 2 in one shade, column 1 in a darker one; columns 3 and 4
     // keep the grid's own background.
-    for (int row = 1; row < m_grid->Rows(); ++row) {
-        const bool odd = row % 2 == 1;
-        const QColor light = ColorFromBgr(odd ? 0xFFF0F0 : 0xF0F0F0);
-        const QColor dark = ColorFromBgr(odd ? 0xF8E8E8 : 0xE8E8E8);
-        m_grid->SetCellBackColor(row, 0, light);
-        m_grid->SetCellBackColor(row, 1, dark);
-        m_grid->SetCellBackColor(row, 2, light);
-    }
-    m_grid->SelectRange(1, 0, 1, 4);
-    m_text->setText(ExplanationText());
-    m_grid->SetRedraw(true);
+    grid->BandRows({false, true, false});
+    grid->SelectRange(1, 0, 1, 4);
+    m_ui->explanation->setText(ExplanationText());
+    grid->SetRedraw(true);
 }
 
 QString CPageSkill::ExplanationText()

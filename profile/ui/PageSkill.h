@@ -2,8 +2,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class CGridWidget;
-class QLabel;
+namespace Ui {
+class PageSkill;
+}
 
 // The "Stat Bonuses" page: how much of each adventure attribute every craft skill takes,
 // with a text explaining the rule. Filled once, when the page is created; it has no commands.
@@ -12,8 +16,9 @@ class CPageSkill : public QWidget
     Q_OBJECT
 public:
     explicit CPageSkill(QWidget* parent = nullptr);
+    ~CPageSkill() override;
 
-    CGridWidget* Grid() const { return m_grid; }
+    CGridWidget* Grid() const;
 
     // The explanation shown beside the grid.
     static QString ExplanationText();
@@ -21,6 +26,5 @@ public:
 private:
     void FillPage();
 
-    CGridWidget* m_grid;
-    QLabel* m_text;
+    std::unique_ptr<Ui::PageSkill> m_ui;
 };

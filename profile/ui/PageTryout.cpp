@@ -1,11 +1,12 @@
 #include "PageTryout.h"
 
-#include "BandedGrid.h"
+#include "ui_PageTryout.h"
 
 #include "common/ui/CalcContext.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
 #include "common/ui/ImageList.h"
+#include "common/ui/PageForm.h"
 #include "common/ui/TextCodec.h"
 #include "data/Repository.h"
 #include "order/Order.h"
@@ -198,11 +199,15 @@ void CTryoutSlotWidget::keyPressEvent(QKeyEvent* event)
 CPageTryout::CPageTryout(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
+    , m_ui(std::make_unique<Ui::PageTryout>())
     , m_state(std::make_unique<CTryoutState>())
 {
+    m_ui->setupUi(this);
+    NoDefaultButtons(this);
     CreateControls();
     SetTabOrder();
     ResetTryout();
+    LayOutHiddenPage(this);
 }
 
 QString CPageTryout::InstructionsText()
@@ -214,28 +219,43 @@ QString CPageTryout::InstructionsText()
         "shows the total bonuses accrued from the currently equiped items.");
 }
 
+QLabel* CPageTryout::SlotLabel() const
+{
+    return m_ui->slotLabel;
+}
+QTreeView* CPageTryout::CandidateList() const
+{
+    return m_ui->candidateList;
+}
+CGridWidget* CPageTryout::ItemGrid() const
+{
+    return m_ui->itemGrid;
+}
+CGridWidget* CPageTryout::TotalsGrid() const
+{
+    return m_ui->totalsGrid;
+}
+QComboBox* CPageTryout::ModeCombo() const
+{
+    return m_ui->modeCombo;
+}
+
 void CPageTryout::CreateControls()
 {
     // Left column: the slot label, the candidates and the bonuses of the item last chosen.
-    m_slotLabel =
-        new QLabel(QString::fromLatin1(kNoSlotSelected.data(), static_cast<qsizetype>(kNoSlotSelected.size())), this);
-    m_slotLabel->setObjectName(QStringLiteral("slotLabel"));
-    m_slotLabel->setGeometry(DialogRect(4, 4, 162, 10));
-
+    m_ui->slotLabel->setText(
+        QString::fromLatin1(kNoSlotSelected.data(), static_cast<qsizetype>(kNoSlotSelected.size())));
     m_candidateModel = new CTryoutCandidateModel(m_context.m_order, m_context.m_images, this);
-    m_candidateList = new QTreeView(this);
-    m_candidateList->setObjectName(QStringLiteral("candidateList"));
-    m_candidateList->setAccessibleName(QStringLiteral("Candidates"));
-    m_candidateList->setModel(m_candidateModel);
-    m_candidateList->setGeometry(DialogRect(4, 16, 162, 122));
-    m_candidateList->setRootIsDecorated(false);
-    m_candidateList->setUniformRowHeights(true);
-    m_candidateList->setItemsExpandable(false);
-    m_candidateList->setAllColumnsShowFocus(true);
-    m_candidateList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_candidateList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_candidateList->setIconSize(QSize(CImageList::kImageSize, CImageList::kImageSize));
-    QHeaderView* header = m_candidateList->header();
+    QTreeView* list = m_ui->candidateList;
+    list->setModel(m_candidateModel);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setItemsExpandable(false);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setIconSize(QSize(CImageList::kImageSize, CImageList::kImageSize));
+    QHeaderView* header = list->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(kTechColumnWidth);
@@ -249,72 +269,36 @@ void CPageTryout::CreateControls()
         if (index.isValid())
             EquipCandidate(index.row());
     };
-    connect(m_candidateList, &QAbstractItemView::clicked, this, equip);
-    connect(m_candidateList, &QAbstractItemView::activated, this, equip);
+    connect(list, &QAbstractItemView::clicked, this, equip);
+    connect(list, &QAbstractItemView::activated, this, equip);
+    for (CGridWidget* grid : {m_ui->itemGrid, m_ui->totalsGrid})
+        grid->SetStretchColumn(0);
 
-    m_itemGrid = new CGridWidget(this);
-    m_itemGrid->setObjectName(QStringLiteral("itemGrid"));
-    m_itemGrid->setAccessibleName(QStringLiteral("Item Bonuses"));
-    m_itemGrid->setGeometry(DialogRect(4, 142, 162, 134));
-
-    // Centre: the body drop-down (one body only, so it stays disabled), the doll and its refresh.
-    m_bodyCombo = new QComboBox(this);
-    m_bodyCombo->setObjectName(QStringLiteral("bodyCombo"));
-    m_bodyCombo->setAccessibleName(QStringLiteral("Body Type"));
-    m_bodyCombo->addItems({QStringLiteral("Biped"), QStringLiteral("Dragon")});
-    m_bodyCombo->setCurrentIndex(0);
-    m_bodyCombo->setEnabled(false);
-    m_bodyCombo->setGeometry(DialogRect(218, 1, 60, 13));
-
-    auto* doll = new QFrame(this);
-    doll->setObjectName(QStringLiteral("doll"));
-    doll->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    doll->setAutoFillBackground(true);
+    // Centre: the body drop-down (one body only, so it stays disabled), the doll and its
+    // refresh. The doll is a picture: its slots stand where the picture has them.
+    QFrame* doll = m_ui->doll;
+    const QRect dollRect = DialogRect(168, 16, 160, 208);
+    doll->setFixedSize(dollRect.size());
     QPalette palette = doll->palette();
     palette.setColor(QPalette::Window, ColorFromRgb(0x4A4438));
     doll->setPalette(palette);
-    doll->setGeometry(DialogRect(168, 16, 160, 208));
-
     const auto& table = TryoutSlotTable();
     for (size_t i = 0; i < table.size(); ++i) {
         const CTryoutSlotInfo& info = table[i];
-        auto* slot = new CTryoutSlotWidget(info, m_context.m_images, this);
+        auto* slot = new CTryoutSlotWidget(info, m_context.m_images, doll);
         slot->setObjectName(QStringLiteral("slot%1").arg(info.m_controlId));
-        slot->setGeometry(DialogRect(info.m_left, info.m_top, info.m_width, info.m_height));
+        slot->setGeometry(
+            DialogRect(info.m_left, info.m_top, info.m_width, info.m_height).translated(-dollRect.topLeft()));
         const int index = static_cast<int>(i);
         connect(slot, &QAbstractButton::clicked, this, [this, index] { SelectSlot(index); });
         m_slots.push_back(slot);
     }
-
-    m_refresh = new QPushButton(QStringLiteral("Manual Refresh"), this);
-    m_refresh->setObjectName(QStringLiteral("refreshButton"));
-    m_refresh->setAutoDefault(false);
-    m_refresh->setGeometry(DialogRect(216, 227, 64, 15));
-    connect(m_refresh, &QPushButton::clicked, this, &CPageTryout::PaintSlots);
+    connect(m_ui->refreshButton, &QPushButton::clicked, this, &CPageTryout::PaintSlots);
 
     // Right column: what the totals include, and the totals.
-    m_modeCombo = new QComboBox(this);
-    m_modeCombo->setObjectName(QStringLiteral("modeCombo"));
-    m_modeCombo->setAccessibleName(QStringLiteral("Totals Mode"));
-    m_modeCombo->addItems({QStringLiteral("Items Bonuses Only"), QStringLiteral("Include Adv Attribute Bonuses")});
-    m_modeCombo->setCurrentIndex(0);
-    m_modeCombo->setGeometry(DialogRect(332, 1, 168, 13));
-    connect(m_modeCombo, &QComboBox::currentIndexChanged, this, &CPageTryout::RecomputeTryoutTotals);
-
-    m_totalsGrid = new CGridWidget(this);
-    m_totalsGrid->setObjectName(QStringLiteral("totalsGrid"));
-    m_totalsGrid->setAccessibleName(QStringLiteral("Totals"));
-    m_totalsGrid->setGeometry(DialogRect(332, 16, 168, 260));
-
-    auto* group = new QGroupBox(QStringLiteral("Instructions"), this);
-    group->setGeometry(DialogRect(4, 282, 496, 48));
-    m_instructions = new QLabel(InstructionsText(), group);
-    m_instructions->setObjectName(QStringLiteral("instructions"));
-    m_instructions->setWordWrap(true);
-    m_instructions->setTextFormat(Qt::PlainText);
-    m_instructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_instructions->setGeometry(QRect(QPoint(DialogUnitsX(6), DialogUnitsY(14)),
-                                      QSize(group->width() - DialogUnitsX(12), group->height() - DialogUnitsY(18))));
+    m_ui->modeCombo->setCurrentIndex(0);
+    connect(m_ui->modeCombo, &QComboBox::currentIndexChanged, this, &CPageTryout::RecomputeTryoutTotals);
+    m_ui->instructions->setText(InstructionsText());
 }
 
 void CPageTryout::SetTabOrder()
@@ -324,12 +308,11 @@ void CPageTryout::SetTabOrder()
     std::stable_sort(byPlace.begin(), byPlace.end(), [](const QWidget* a, const QWidget* b) {
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
     });
-    QList<QWidget*> order{m_candidateList, m_itemGrid, m_bodyCombo};
+    QList<QWidget*> order{m_ui->candidateList, m_ui->itemGrid, m_ui->bodyCombo};
     for (CTryoutSlotWidget* slot : byPlace)
         order << slot;
-    order << m_refresh << m_modeCombo << m_totalsGrid;
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    order << m_ui->refreshButton << m_ui->modeCombo << m_ui->totalsGrid;
+    ChainTabOrder(order);
 }
 
 CPageTryout::~CPageTryout() = default;
@@ -339,7 +322,8 @@ void CPageTryout::ResetTryout()
     // The page goes back to how it starts: no slot chosen, no item shown, nothing equipped.
     m_state->Reset();
     m_state->m_currentSlot = std::string(kNoSlotSelected);
-    m_slotLabel->setText(QString::fromLatin1(kNoSlotSelected.data(), static_cast<qsizetype>(kNoSlotSelected.size())));
+    m_ui->slotLabel->setText(
+        QString::fromLatin1(kNoSlotSelected.data(), static_cast<qsizetype>(kNoSlotSelected.size())));
     for (size_t i = 0; i < m_slots.size(); ++i)
         ShowSlotItem(static_cast<int>(i));
     ClearItemGrid();
@@ -349,13 +333,13 @@ void CPageTryout::ResetTryout()
 
 void CPageTryout::ClearItemGrid()
 {
-    m_itemGrid->SetRedraw(false);
-    m_itemGrid->SetFormatString(QStringLiteral("<Bonus|^Value"));
-    m_itemGrid->SetRows(1);
-    m_itemGrid->SetRows(2);
-    m_itemGrid->SetColWidthTwips(0, 2600);
-    m_itemGrid->SetColWidthTwips(1, 720);
-    m_itemGrid->SetRedraw(true);
+    m_ui->itemGrid->SetRedraw(false);
+    m_ui->itemGrid->SetFormatString(QStringLiteral("<Bonus|^Value"));
+    m_ui->itemGrid->SetRows(1);
+    m_ui->itemGrid->SetRows(2);
+    m_ui->itemGrid->SetColWidthTwips(0, 2600);
+    m_ui->itemGrid->SetColWidthTwips(1, 720);
+    m_ui->itemGrid->SetRedraw(true);
 }
 
 void CPageTryout::ShowSlotItem(int slot)
@@ -371,7 +355,7 @@ void CPageTryout::SelectSlot(int slot)
         return;
     const CTryoutSlotInfo& info = TryoutSlotTable()[static_cast<size_t>(slot)];
     m_state->m_currentSlot = std::string(info.m_name);
-    m_slotLabel->setText(m_slots[static_cast<size_t>(slot)]->SlotName());
+    m_ui->slotLabel->setText(m_slots[static_cast<size_t>(slot)]->SlotName());
 
     m_candidateModel->SetCandidates(
         TryoutCandidates(m_context.m_order, m_context.m_repo, info.m_kind, kMaxCandidateRowsPerLine));
@@ -382,9 +366,9 @@ void CPageTryout::SelectSlot(int slot)
     // times is selected at its first row.
     const int64_t row = m_candidateModel->Candidates().FirstRowOfLine(lineIndex);
     const QModelIndex index = m_candidateModel->index(static_cast<int>(row), 0);
-    m_candidateList->selectionModel()->setCurrentIndex(index,
-                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_candidateList->scrollTo(index);
+    m_ui->candidateList->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_ui->candidateList->scrollTo(index);
 }
 
 void CPageTryout::EquipCandidate(int row)
@@ -400,31 +384,31 @@ void CPageTryout::EquipCandidate(int row)
 
 void CPageTryout::ShowItemBonuses(int32_t lineIndex)
 {
-    m_itemGrid->SetRedraw(false);
-    m_itemGrid->SetRows(1);
-    m_itemGrid->SetFormatString(QStringLiteral("<Skill|^Bonus"));
-    m_itemGrid->SetColWidthTwips(0, 2600);
-    m_itemGrid->SetColWidthTwips(1, 720);
+    m_ui->itemGrid->SetRedraw(false);
+    m_ui->itemGrid->SetRows(1);
+    m_ui->itemGrid->SetFormatString(QStringLiteral("<Skill|^Bonus"));
+    m_ui->itemGrid->SetColWidthTwips(0, 2600);
+    m_ui->itemGrid->SetColWidthTwips(1, 720);
     for (const CBonusRow& row : ItemBonusRows(m_context.m_order, m_context.m_repo, lineIndex))
-        m_itemGrid->AddItem(DecodeDataText(row.m_name) + QLatin1Char('\t') + QString::fromStdString(row.m_value));
-    BandTwoColumnGrid(*m_itemGrid);
-    m_itemGrid->SelectRange(1, 0, 1, 1);
-    m_itemGrid->SetRedraw(true);
+        m_ui->itemGrid->AddItem(DecodeDataText(row.m_name) + QLatin1Char('\t') + QString::fromStdString(row.m_value));
+    m_ui->itemGrid->BandRows({false, true});
+    m_ui->itemGrid->SelectRange(1, 0, 1, 1);
+    m_ui->itemGrid->SetRedraw(true);
 }
 
 void CPageTryout::RecomputeTryoutTotals()
 {
-    m_totalsGrid->SetRedraw(false);
-    m_totalsGrid->SetRows(1);
-    m_totalsGrid->SetFormatString(QStringLiteral("<Skill|^Bonus"));
-    m_totalsGrid->SetColWidthTwips(0, 2200);
-    m_totalsGrid->SetColWidthTwips(1, 1120);
-    const bool includeAttributes = m_modeCombo->currentIndex() == 1;
+    m_ui->totalsGrid->SetRedraw(false);
+    m_ui->totalsGrid->SetRows(1);
+    m_ui->totalsGrid->SetFormatString(QStringLiteral("<Skill|^Bonus"));
+    m_ui->totalsGrid->SetColWidthTwips(0, 2200);
+    m_ui->totalsGrid->SetColWidthTwips(1, 1120);
+    const bool includeAttributes = m_ui->modeCombo->currentIndex() == 1;
     for (const CBonusRow& row : TryoutTotals(m_context.m_order, m_context.m_repo, *m_state, includeAttributes))
-        m_totalsGrid->AddItem(DecodeDataText(row.m_name) + QLatin1Char('\t') + QString::fromStdString(row.m_value));
-    BandTwoColumnGrid(*m_totalsGrid);
-    m_totalsGrid->SelectRange(1, 0, 1, 1);
-    m_totalsGrid->SetRedraw(true);
+        m_ui->totalsGrid->AddItem(DecodeDataText(row.m_name) + QLatin1Char('\t') + QString::fromStdString(row.m_value));
+    m_ui->totalsGrid->BandRows({false, true});
+    m_ui->totalsGrid->SelectRange(1, 0, 1, 1);
+    m_ui->totalsGrid->SetRedraw(true);
 }
 
 void CPageTryout::PaintSlots()

@@ -18,6 +18,9 @@ class QPushButton;
 class QTreeView;
 struct CTryoutSlotInfo;
 struct CTryoutState;
+namespace Ui {
+class PageTryout;
+}
 
 // One equipment slot of the doll: the picture of the empty slot with the equipped item's icon
 // drawn over it, 16x16 in the centre or stretched to 32x32 for the large slots. It acts as a
@@ -76,11 +79,11 @@ public:
 
     const CTryoutState& State() const { return *m_state; }
     CTryoutSlotWidget* Slot(int slot) const { return m_slots[static_cast<size_t>(slot)]; }
-    QLabel* SlotLabel() const { return m_slotLabel; }
-    QTreeView* CandidateList() const { return m_candidateList; }
-    CGridWidget* ItemGrid() const { return m_itemGrid; }
-    CGridWidget* TotalsGrid() const { return m_totalsGrid; }
-    QComboBox* ModeCombo() const { return m_modeCombo; }
+    QLabel* SlotLabel() const;
+    QTreeView* CandidateList() const;
+    CGridWidget* ItemGrid() const;
+    CGridWidget* TotalsGrid() const;
+    QComboBox* ModeCombo() const;
 
     static QString InstructionsText();
 
@@ -93,17 +96,10 @@ private:
     void ShowSlotItem(int slot);
 
     CCalcContext& m_context;
+    std::unique_ptr<Ui::PageTryout> m_ui;
     // The page's header leaves the engine's tryout types to the files that use them.
     std::unique_ptr<CTryoutState> m_state;
 
     std::vector<CTryoutSlotWidget*> m_slots;
-    QLabel* m_slotLabel = nullptr;
-    QTreeView* m_candidateList = nullptr;
     CTryoutCandidateModel* m_candidateModel = nullptr;
-    CGridWidget* m_itemGrid = nullptr;
-    CGridWidget* m_totalsGrid = nullptr;
-    QComboBox* m_bodyCombo = nullptr;
-    QComboBox* m_modeCombo = nullptr;
-    QPushButton* m_refresh = nullptr;
-    QLabel* m_instructions = nullptr;
 };

@@ -35,4 +35,32 @@ TEST(DataTextTest, Utf8WhereValidElseWindows1252)
     }
 }
 
+// Cutting and measuring walk the text sequence by sequence under the same rules as the check
+// of the whole text: a sequence the check refuses has no length.
+TEST(DataTextTest, SequenceLengthsFollowTheWholeTextCheck)
+{
+    const struct
+    {
+        std::string bytes;
+        size_t at;
+        size_t length;
+    } cases[] = {
+        {"A", 0, 1},
+        {"Zo\xC3\xAB", 2, 2},
+        {"\xE6\x97\xA5", 0, 3},
+        {"x\xF0\x9F\x97\xA1", 1, 4},
+        {"\xC3", 0, 0},             // cut short
+        {"\xC1\xBF", 0, 0},         // overlong lead byte
+        {"\xE0\x80\xAF", 0, 0},     // overlong, three bytes
+        {"\xED\xA0\x80", 0, 0},     // a UTF-16 surrogate
+        {"\xF4\x90\x80\x80", 0, 0}, // past U+10FFFF
+        {"\xF5\x80\x80\x80", 0, 0}, // no such lead byte
+        {"\xAB", 0, 0},             // a continuation byte alone
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8SequenceLength(c.bytes, c.at), c.length) << c.bytes;
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.length > 0) << c.bytes; // each text is valid or not by that one sequence
+    }
+}
+
 } // namespace

@@ -197,6 +197,42 @@ TEST(ProfileList, SkillLevelsFollowChangesAndKeepTheFirstMatch)
     EXPECT_EQ(list.GetSkillLevel("P", "Tanning"), 0);
 }
 
+// "Save" writes a profile back to the file it came from: the list knows each profile's file,
+// the first profile of a name deciding, and learns the file a profile is saved to.
+TEST(ProfileList, KnowsTheFileOfEachProfile)
+{
+    CProfileList list;
+    CProfile p;
+    p.m_name = "P";
+    list.AddProfile(p, "one/P.xml");
+    list.AddProfile(p, "two/P.xml");
+    CProfile q;
+    q.m_name = "Q";
+    EXPECT_TRUE(list.StoreOrAddProfile(q));
+    EXPECT_EQ(list.FileOf("P"), "one/P.xml");
+    EXPECT_EQ(list.FileOf("Q"), "");
+    EXPECT_EQ(list.FileOf("R"), "");
+    list.SetFileOf("Q", "new/Q.xml");
+    EXPECT_EQ(list.FileOf("Q"), "new/Q.xml");
+    list.Clear();
+    EXPECT_EQ(list.FileOf("P"), "");
+}
+
+// The report reads its levels from the list's own cache: the same levels as the lookups.
+TEST(ProfileList, SkillLevelsTableIsTheLookupsCache)
+{
+    CProfileList list;
+    CProfile p;
+    p.m_name = "P";
+    p.m_skills = {{"Mining", 3}, {"Mining", 8}, {"Tanning", 5}};
+    list.AddProfile(p);
+    const CProfileList::CSkillLevels& levels = list.SkillLevels("P");
+    EXPECT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels.at("Mining"), 3);
+    EXPECT_EQ(&levels, &list.SkillLevels("P"));
+    EXPECT_TRUE(list.SkillLevels("Nobody").empty());
+}
+
 // A profile is saved with ".xml" at the end of its name, in whatever case the user gave it.
 TEST(Profile, SavedFilesAreNamedWithXml)
 {

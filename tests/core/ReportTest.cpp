@@ -54,8 +54,9 @@ TEST(ReportTest, EmptyOrderHasOnlyTotalRows)
     SetProfile(repo, "Me", {}, Costing("5s ", "", 0));
     const Cells total = {"", "", "", "Total", ""};
     for (bool charge : {false, true}) {
-        repo.m_addCharge = charge;
-        const CReportModel r = RebuildReport(COrder(), repo, CReportOptions());
+        CReportOptions options;
+        options.m_addCharge = charge;
+        const CReportModel r = RebuildReport(COrder(), repo, options);
         EXPECT_EQ(CellsOf(r.m_products), std::vector<Cells>{total});
         EXPECT_EQ(CellsOf(r.m_resources), std::vector<Cells>{total});
         EXPECT_EQ(r.m_totalShown, charge ? "5s " : "");
@@ -178,10 +179,11 @@ TEST(ReportTest, FixedPricesApplyPerItemBeforeTheQuantity)
         costing.m_costing[6] = Money("1s ");
         SetProfile(repo, "Me", {}, costing);
         AddPrice(repo, "Gem", "Gem", c.unit);
-        repo.m_addCostPerItem = c.perItem;
-        repo.m_addMarkup = c.markupFlag;
+        CReportOptions options;
+        options.m_addCostPerItem = c.perItem;
+        options.m_addMarkup = c.markupFlag;
         const COrder order = OrderOf({Line(Item("Ring", c.tier, "Finger", {Comp("Gem", 1)}), c.qty)});
-        const CReportModel r = RebuildReport(order, repo, CReportOptions());
+        const CReportModel r = RebuildReport(order, repo, options);
         EXPECT_EQ(r.m_products.m_rows[0].m_cells[3], c.base) << c.what;
         EXPECT_EQ(r.m_products.m_rows[0].m_cells[4], c.final) << c.what;
     }
@@ -192,9 +194,9 @@ TEST(ReportTest, ChargeIsAddedOnlyToTheTotalShown)
     CRepository repo;
     SetProfile(repo, "Me", {}, Costing("1s 900c ", "", 0));
     AddPrice(repo, "Gem", "Gem", "2s 200c ");
-    repo.m_addCharge = true;
-    const CReportModel r =
-        RebuildReport(OrderOf({Line(Item("Ring", 1, "Finger", {Comp("Gem", 1)}), 1)}), repo, CReportOptions());
+    CReportOptions charge;
+    charge.m_addCharge = true;
+    const CReportModel r = RebuildReport(OrderOf({Line(Item("Ring", 1, "Finger", {Comp("Gem", 1)}), 1)}), repo, charge);
     EXPECT_EQ(r.m_products.m_rows.back().m_cells[4], "2s 200c ");
     EXPECT_EQ(r.m_totalShown, "4s 100c ");
 }
@@ -206,13 +208,13 @@ TEST(ReportTest, TypeFilterDecidesWhatIsPriced)
     AddPrice(repo, "Fang", "Drop", "1s ");
     AddPrice(repo, "Bar", "Metal", "10c ");
     AddPrice(repo, "Odd", "Plastic", "10c "); // a type outside the ten is never priced
-    repo.m_addCostPerItem = true;
     const CFormula f = Item("Blade", 1, "Weapon",
                             {Res("Fang", "Smithing", 0, 2, 100, 1), Res("Bar", "Smithing", 0, 4, 200, 2),
                              Res("Odd", "Smithing", 0, 1, 1, 1)});
     CReportOptions onlyDrops;
     onlyDrops.m_types = ApplyFilterPreset(EFilterPreset::DropsOnly, CTypeFilter{});
-    CReportOptions none;
+    onlyDrops.m_addCostPerItem = true;
+    CReportOptions none = onlyDrops;
     none.m_types.fill(false);
 
     const CReportModel drops = RebuildReport(OrderOf({Line(f, 3)}), repo, onlyDrops);
@@ -546,14 +548,15 @@ TEST(ReportTest, ExtremeNumbersSaturateInsteadOfOverflowing)
     SetProfile(repo, "Me", {{"S", kMin}}, costing);
     AddPrice(repo, "Ingot", "Metal", "2147483647m 2147483647g ");
     AddPrice(repo, "Dust", "Metal", "1c ");
-    repo.m_addCharge = repo.m_addCostPerItem = repo.m_addMarkup = true;
+    CReportOptions everyFlag;
+    everyFlag.m_addCharge = everyFlag.m_addCostPerItem = everyFlag.m_addMarkup = true;
 
     const CFormula f = Item("Plate", 1, "Chest",
                             {Res("Ingot", "S", kMin, kMax, kMax, kMin), Res("Ingot", "S", kMax, kMin, kMin, kMax)});
     COrder order;
     order.AddOrderLine(Line(f, 0, {"Big", "Big"}), kMax);
     order.AddOrderLine(Line(f, 0), kMin);
-    const CReportModel r = RebuildReport(order, repo, CReportOptions());
+    const CReportModel r = RebuildReport(order, repo, everyFlag);
     // Sums and products stop at the largest amount the four fields can show, every field at
     // its top, so no sum is smaller than its parts; quantities are 64-bit and stay exact where
     // they fit.

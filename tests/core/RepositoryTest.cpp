@@ -179,13 +179,12 @@ TEST_F(RepositoryTest, SettingsChooseThePriceListAndTheProfileDirectory)
     store.m_exists = true;
     store.m_values = {{"CurrentCostFile", dir.Sub("Components/c_other.xml")}, {"ProfileDir", dir.Sub("elsewhere")}};
     CRepository repo;
-    repo.m_addMarkup = true;
     LoadRepository(repo, store, dir.Path());
     EXPECT_EQ(repo.CurrentCostFile(), dir.Sub("Components/c_other.xml"));
     EXPECT_TRUE(repo.m_priceList.Entries().empty());
     ASSERT_EQ(repo.m_profiles.Profiles().size(), 1u);
     EXPECT_EQ(repo.m_profiles.Profiles()[0].m_name, "Mine.xml");
-    EXPECT_FALSE(repo.m_addMarkup);
+    EXPECT_EQ(repo.m_profiles.FileOf("Mine.xml"), dir.Sub("elsewhere/Mine.xml"));
 
     // An empty ProfileDir falls back to the data directory's Profiles.
     store.m_values = {{"ProfileDir", ""}};

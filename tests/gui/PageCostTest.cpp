@@ -294,6 +294,41 @@ private slots:
     }
 
     // "Save As..." writes the rows shown; when the filter leaves rows out it asks first.
+    // "Save" writes the whole list, whatever the filter shows, back to the current file; Enter
+    // in a price box sets the price as "Set" does.
+    void saveWritesTheWholeListToTheCurrentFile()
+    {
+        Calc calc;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Prices.xml"));
+        QVERIFY(QFile::copy(kPrices, file));
+        calc.Load(file);
+        calc.ChooseFilter(QStringLiteral("Drops Only"));
+        calc.page->Grid()->SelectRange(2, 0, 2, 2);
+        QLineEdit* copper = calc.page->CopperEdit();
+        copper->clear();
+        QTest::keyClicks(copper, QStringLiteral("1500"));
+        QTest::keyClick(copper, Qt::Key_Return);
+        QCOMPARE(calc.page->Grid()->TextMatrix(2, 2), QStringLiteral("3s 1500c "));
+        QVERIFY(calc.repo.m_priceList.Modified());
+
+        const qsizetype dialogs = calc.prompts.m_dialogs.size();
+        calc.Click(QStringLiteral("Save"));
+        QCOMPARE(calc.prompts.m_dialogs.size(), dialogs); // no file asked for
+        QVERIFY(calc.prompts.m_questions.isEmpty());
+        QVERIFY(ReadPriceList(file) == calc.repo.m_priceList.Entries());
+        QCOMPARE(ReadPriceList(file).size(), size_t(5));
+        QVERIFY(!calc.repo.m_priceList.Modified());
+
+        // A file that cannot be written is said, and the prices stay unsaved.
+        calc.SetPrice(1, QString(), QString(), QStringLiteral("7"));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(dir.remove());
+        calc.Click(QStringLiteral("Save"));
+        QCOMPARE(calc.prompts.m_messages.size(), 1);
+        QVERIFY(calc.repo.m_priceList.Modified());
+    }
+
     void saveAsWritesTheShownRowsOrAllWhenAsked()
     {
         Calc calc;

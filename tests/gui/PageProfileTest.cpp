@@ -112,7 +112,7 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 
         for (QWidget* w : p.page->findChildren<QWidget*>()) {
-            if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(p.page.get()) || w->parentWidget() != p.page.get())
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(p.page.get()) || w->window() != p.page->window())
                 continue;
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
             QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
@@ -205,25 +205,25 @@ private slots:
         QCOMPARE(NailSkillLevel(p.repo), QStringLiteral("120"));
     }
 
+    // "Set" gives the first skill of the row's name the number typed, and the grid shows the
+    // profile again: a later row of that name keeps its own, unused level.
     void skillSetWritesTheCellAndTheFirstSkillOfItsName_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("shownRow");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<int>("level");
-        QTest::newRow("level") << 2 << "35"
-                               << "35" << 35;
-        QTest::newRow("empty") << 2 << ""
-                               << "" << 0;
-        QTest::newRow("duplicate name") << 3 << "75"
-                                        << "75" << 75;
-        QTest::newRow("letters refused") << 2 << "4x2"
-                                         << "42" << 42;
+        QTest::newRow("level") << 2 << "35" << 2 << "35" << 35;
+        QTest::newRow("empty") << 2 << "" << 2 << "0" << 0;
+        QTest::newRow("duplicate name") << 3 << "75" << 1 << "75" << 75;
+        QTest::newRow("letters refused") << 2 << "4x2" << 2 << "42" << 42;
     }
     void skillSetWritesTheCellAndTheFirstSkillOfItsName()
     {
         QFETCH(int, row);
         QFETCH(QString, typed);
+        QFETCH(int, shownRow);
         QFETCH(QString, cell);
         QFETCH(int, level);
         Page p("Apprentice.xml");
@@ -238,12 +238,48 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, typed);
         p.Click(QStringLiteral("setSkillButton"));
-        QCOMPARE(grid.TextMatrix(row, 1), cell);
+        QCOMPARE(grid.TextMatrix(shownRow, 1), cell);
+        QCOMPARE(grid.Row(), row);
         const std::string skill = grid.TextMatrix(row, 0).toStdString();
         // Lookups and "Set" take the first skill of a name.
         QCOMPARE(p.repo.m_profiles.GetSkillLevel("Apprentice.xml", skill), level);
         // Nothing is written to a file.
         QCOMPARE(p.repo.m_profiles.FindProfile("Master.xml").m_skills.front().m_level, 200);
+    }
+
+    // Enter in the level box or in a costing box sets, as its "Set" does; "Save" writes the
+    // current profile back to the file it was read from, asking nothing.
+    void saveWritesTheProfileToItsFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Profiles")));
+        for (const QString& name : QDir(kDataDir + QStringLiteral("/Profiles")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(kDataDir + QStringLiteral("/Profiles/") + name,
+                                dir.filePath(QStringLiteral("Profiles/") + name)));
+        Page p("Apprentice.xml", dir.path());
+        p.Show();
+        CGridWidget& grid = *p.page->Grid();
+        grid.SelectRange(2, 0, 2, 1);
+        QLineEdit* level = p.Edit(QStringLiteral("levelEdit"));
+        level->clear();
+        QTest::keyClicks(level, QStringLiteral("35"));
+        QTest::keyClick(level, Qt::Key_Return);
+        QCOMPARE(grid.TextMatrix(2, 1), QStringLiteral("35"));
+        QLineEdit* markup = p.Edit(QStringLiteral("markupEdit"));
+        markup->clear();
+        QTest::keyClicks(markup, QStringLiteral("12"));
+        QTest::keyClick(markup, Qt::Key_Enter);
+        QCOMPARE(p.repo.m_profiles.GetMarkupPercent("Apprentice.xml"), 12);
+        QCOMPARE(p.repo.m_profiles.ModifiedProfiles(), std::vector<std::string>{"Apprentice.xml"});
+
+        p.Click(QStringLiteral("saveButton"));
+        QVERIFY(p.prompts.m_dialogs.isEmpty());
+        QVERIFY(p.prompts.m_messages.isEmpty());
+        CProfile saved;
+        QVERIFY(ReadProfileFile(dir.filePath(QStringLiteral("Profiles/Apprentice.xml")).toStdString(), saved));
+        QCOMPARE(saved.m_skills[1].m_level, 35);
+        QCOMPARE(saved.m_markupPercent, 12);
+        QVERIFY(p.repo.m_profiles.ModifiedProfiles().empty());
     }
 
     void costingSetAppliesTheWholeGroup_data()

@@ -188,7 +188,7 @@ private slots:
 
         // The crafting charge shows in the total alone.
         calc.Click(QStringLiteral("Add Charge For Crafting"));
-        QVERIFY(calc.repo.m_addCharge);
+        QVERIFY(calc.page->Options().m_addCharge);
         QCOMPARE(calc.page->TotalLabel()->text(), QStringLiteral("1s "));
         QCOMPARE(Calc::Row(products, 1), QStringLiteral("|||Total|"));
     }
@@ -286,7 +286,7 @@ private slots:
         calc.Add("Ember Scroll", 10);
         calc.ShowReportsAgain();
         calc.Click(QStringLiteral("Add Percentage Markup"));
-        QVERIFY(calc.repo.m_addMarkup);
+        QVERIFY(calc.page->Options().m_addMarkup);
         QCOMPARE(Calc::Row(calc.page->ProductsGrid(), 1), QStringLiteral("Ember Scroll|10||1c |10c "));
         calc.Click(QStringLiteral("Add Cost Per Item")); // tier 1: 10c a scroll, then 10%
         QCOMPARE(Calc::Row(calc.page->ProductsGrid(), 1), QStringLiteral("Ember Scroll|10||1c |120c "));
@@ -344,34 +344,46 @@ private slots:
     void viewButtonsPlaceTheGrids_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QRect>("products"); // null: hidden
-        QTest::addColumn<QRect>("resources");
-        QTest::newRow("both") << QStringLiteral("Order List and Resource List") << QRect(6, 52, 0, 260)
-                              << QRect(6, 319, 0, 182);
-        QTest::newRow("order only") << QStringLiteral("Order List Only") << QRect(6, 52, 0, 450) << QRect();
-        QTest::newRow("resources only") << QStringLiteral("Resource List Only") << QRect() << QRect(6, 52, 0, 450);
+        QTest::addColumn<bool>("products");
+        QTest::addColumn<bool>("resources");
+        QTest::newRow("both") << QStringLiteral("Order List and Resource List") << true << true;
+        QTest::newRow("order only") << QStringLiteral("Order List Only") << true << false;
+        QTest::newRow("resources only") << QStringLiteral("Resource List Only") << false << true;
     }
 
+    // Both grids share the column below the view buttons, the products above and taller; one
+    // grid alone takes the whole column. Either way they are as wide as their columns need.
     void viewButtonsPlaceTheGrids()
     {
         QFETCH(QString, button);
-        QFETCH(QRect, products);
-        QFETCH(QRect, resources);
+        QFETCH(bool, products);
+        QFETCH(bool, resources);
         Calc calc;
+        CGridWidget* productsGrid = calc.page->ProductsGrid();
+        CGridWidget* resourcesGrid = calc.page->ResourcesGrid();
+        calc.Click(QStringLiteral("Order List and Resource List"));
+        QVERIFY(productsGrid->isVisible() && resourcesGrid->isVisible());
+        const QRect productsBoth = productsGrid->geometry();
+        const QRect resourcesBoth = resourcesGrid->geometry();
+        QVERIFY(productsBoth.bottom() < resourcesBoth.top());
+        QVERIFY(productsBoth.height() > resourcesBoth.height());
+        QCOMPARE(productsBoth.left(), resourcesBoth.left());
+
         calc.Click(QStringLiteral("Resource List Only"));
         calc.Click(button);
-        const auto check = [](const CGridWidget* grid, const QRect& expected) {
-            QCOMPARE(grid->isVisible(), !expected.isNull());
-            if (expected.isNull())
-                return;
-            QCOMPARE(grid->geometry().topLeft(), expected.topLeft());
-            QCOMPARE(grid->height(), expected.height());
-            // At least the designed width; more only where a scroll bar needs the room.
-            QVERIFY(grid->width() >= 564);
-        };
-        check(calc.page->ProductsGrid(), products);
-        check(calc.page->ResourcesGrid(), resources);
-        QCOMPARE(calc.page->ProductsGrid()->width(), calc.page->ResourcesGrid()->width());
+        QCoreApplication::processEvents();
+        QCOMPARE(productsGrid->isVisible(), products);
+        QCOMPARE(resourcesGrid->isVisible(), resources);
+        for (CGridWidget* grid : {productsGrid, resourcesGrid}) {
+            if (!grid->isVisible())
+                continue;
+            QVERIFY(grid->width() >= grid->PreferredWidth());
+            if (products && resources)
+                continue;
+            QCOMPARE(grid->geometry().top(), productsBoth.top());
+            QVERIFY(grid->geometry().bottom() >= resourcesBoth.bottom());
+        }
+        QCOMPARE(productsGrid->width(), resourcesGrid->width());
     }
 
     void csvExportAsksForAFileAndWritesTheReport()

@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(p.page->ItemGrid()->accessibleName(), QStringLiteral("Item Bonuses"));
         QCOMPARE(p.page->TotalsGrid()->accessibleName(), QStringLiteral("Totals"));
         for (QWidget* w : p.page->findChildren<QWidget*>()) {
-            if (w->focusPolicy() == Qt::NoFocus || w->parentWidget() != p.page.get())
+            if (w->focusPolicy() == Qt::NoFocus || w->window() != p.page->window())
                 continue;
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
             QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
@@ -144,8 +144,10 @@ private slots:
         for (size_t i = 0; i < table.size(); ++i) {
             CTryoutSlotWidget* slot = p.page->Slot(static_cast<int>(i));
             QCOMPARE(slot->accessibleName(), QString::fromLatin1(table[i].m_name.data(), table[i].m_name.size()));
+            // The table places the slots on a doll whose top left is at (168, 16) dialog units.
             QCOMPARE(slot->geometry(),
-                     DialogRect(table[i].m_left, table[i].m_top, table[i].m_width, table[i].m_height));
+                     DialogRect(table[i].m_left, table[i].m_top, table[i].m_width, table[i].m_height)
+                         .translated(-DialogRect(168, 16, 0, 0).topLeft()));
             QVERIFY2(!QPixmap(QStringLiteral(":/tryout/slot-%1.png").arg(table[i].m_bitmapId)).isNull(),
                      table[i].m_name.data());
         }

@@ -12,6 +12,7 @@
 #include "order/Order.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
@@ -111,9 +112,6 @@ private slots:
             odd.m_resources.push_back(need);
             order.AddOrderLine(COrderLine(odd), 1);
         }
-        // The charge makes the total shown more than the products' total.
-        repo.m_addCharge = true;
-
         CScriptedPrompts prompts;
         CCalcMainWindow window(repo, store, order, prompts);
         auto* page = window.findChild<CPageReport*>();
@@ -121,6 +119,11 @@ private slots:
         page->SetUrlOpener([&opened](const QUrl& url) { opened << url; });
         window.show();
         window.Sheet()->setCurrentWidget(page);
+        // The charge makes the total shown more than the products' total.
+        for (QCheckBox* box : page->findChildren<QCheckBox*>())
+            if (box->text() == QLatin1String("Add Charge For Crafting"))
+                box->click();
+        QVERIFY(page->Options().m_addCharge);
         QCOMPARE(page->FormatCombo()->currentText(), QStringLiteral("HTML"));
         for (QPushButton* b : page->findChildren<QPushButton*>())
             if (b->text() == QLatin1String("Export..."))
