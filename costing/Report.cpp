@@ -318,10 +318,9 @@ struct CReportBuilder::Impl
         for (const CResource& need : formula.m_resources)
             cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, line.m_skillAdjust));
         for (const std::string& name : line.m_techNames) {
-            const CTechnique* t = m_repo.FindTechnique(name, m_workName);
+            const CTechnique* t = m_techniques.Find(name); // one work record serves the whole rebuild
             if (!t)
                 continue;
-            m_workName = t->m_name; // one work record serves the whole rebuild
             CReportRow& row = m_model.m_products.m_rows.emplace_back();
             row.m_kind = EReportRowKind::Technique;
             row.m_cells[0].reserve(name.size() + 4);
@@ -376,7 +375,7 @@ struct CReportBuilder::Impl
     const CRepository& m_repo;
     CReportOptions m_options;
     CReportModel m_model;
-    std::string_view m_workName;
+    CTechniqueLookup m_techniques{m_repo};
     // The profile list's own cache of the current profile's levels; the list does not change
     // while a report is built.
     const CProfileList::CSkillLevels& m_levels;
