@@ -2,7 +2,7 @@
 
 #include "Saturating.h"
 #include "TagDocument.h"
-#include "TagScanner.h"
+#include "TagVocabulary.h"
 #include "TextUtil.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "data/Saturating.h"
 #include "data/TagDocument.h"
-#include "data/TagScanner.h"
+#include "data/TagVocabulary.h"
 #include "data/TextUtil.h"
 
 namespace {

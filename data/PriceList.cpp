@@ -1,7 +1,7 @@
 #include "PriceList.h"
 
 #include "data/TagDocument.h"
-#include "data/TagScanner.h"
+#include "data/TagVocabulary.h"
 #include "data/TextUtil.h"
 
 int ComponentTypeIndex(std::string_view type)

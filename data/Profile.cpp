@@ -1,7 +1,7 @@
 #include "Profile.h"
 
 #include "data/TagDocument.h"
-#include "data/TagScanner.h"
+#include "data/TagVocabulary.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>

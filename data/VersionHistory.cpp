@@ -1,7 +1,7 @@
 #include "VersionHistory.h"
 
 #include "data/TagDocument.h"
-#include "data/TagScanner.h"
+#include "data/TagVocabulary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "data/Repository.h"
 #include "data/Saturating.h"
 #include "data/TagDocument.h"
-#include "data/TagScanner.h"
+#include "data/TagVocabulary.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>

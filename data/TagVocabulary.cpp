@@ -1,4 +1,4 @@
-#include "TagScanner.h"
+#include "TagVocabulary.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,7 +1,7 @@
 // The one-pass readers against the cursor readers they replaced (tests/oracle), on documents of
 // every awkward shape and on every data file the tests and the fuzz targets use; and the memory
 // a read takes for files of the shapes that once made it run far ahead of the file.
-#include "data/TagScanner.h"
+#include "data/TagVocabulary.h"
 #include "AllocationCounter.h"
 #include "CursorReaders.h"
 #include "TestUtil.h"
@@ -80,7 +80,7 @@ void ExpectSameAsCursorReaders(const std::string& text, const std::string& what)
     }
 }
 
-TEST(TagScanner, ReadsAsTheCursorReadersOnAwkwardDocuments)
+TEST(OnePassReader, ReadsAsTheCursorReadersOnAwkwardDocuments)
 {
     const char* const cases[] = {
         // Well-formed, indented with tabs and spaces, CR LF and LF.
@@ -132,7 +132,7 @@ TEST(TagScanner, ReadsAsTheCursorReadersOnAwkwardDocuments)
     ExpectSameAsCursorReaders(std::string(nul, sizeof nul - 1), "NUL bytes");
 }
 
-TEST(TagScanner, ReadsEveryDataFileAsTheCursorReaders)
+TEST(OnePassReader, ReadsEveryDataFileAsTheCursorReaders)
 {
     // The fixtures of every test and the fuzz targets' seeds.
     size_t files = 0;
@@ -153,7 +153,7 @@ struct MemoryShape
     const char* line; // repeated
 };
 
-TEST(TagScanner, ReadingHoldsAtMostEightTimesTheFileBesidesTheRecords)
+TEST(OnePassReader, ReadingHoldsAtMostEightTimesTheFileBesidesTheRecords)
 {
     if (!CAllocationCounter::Available())
         GTEST_SKIP() << "the sanitizers' allocator is not counted";
