@@ -423,29 +423,29 @@ CShownCell ShowCell(std::string_view text, std::deque<std::string>& owned)
 // blanks between columns, a rule under the header. A column is as wide as its widest text, up to
 // kMaxColumnWidth, so that one long name cannot pad every other row to its length. Each cell is
 // prepared and measured once, and the rows are written straight into `out`.
-template <size_t N>
-void WriteTable(std::string& out, const std::array<std::string_view, N>& headers,
-                const std::vector<std::array<std::string_view, N>>& rows)
+// `cell(row, column)` gives the text of a cell.
+template <size_t N, class CellFn>
+void WriteTable(std::string& out, const std::array<std::string_view, N>& headers, size_t rowCount, CellFn cell)
 {
     std::deque<std::string> owned;
     std::vector<CShownCell> cells;
-    cells.reserve((rows.size() + 1) * N);
+    cells.reserve((rowCount + 1) * N);
     std::array<size_t, N> width{};
     for (size_t c = 0; c < N; ++c) {
         width[c] = DisplayWidth(headers[c]);
         cells.push_back(ShowCell(headers[c], owned));
     }
     size_t bytes = 0;
-    for (const auto& row : rows)
+    for (size_t r = 0; r < rowCount; ++r)
         for (size_t c = 0; c < N; ++c) {
-            const CShownCell& cell = cells.emplace_back(ShowCell(row[c], owned));
-            width[c] = std::max(width[c], cell.m_width);
-            bytes += cell.m_text.size();
+            const CShownCell& shown = cells.emplace_back(ShowCell(cell(r, c), owned));
+            width[c] = std::max(width[c], shown.m_width);
+            bytes += shown.m_text.size();
         }
     size_t ruleWidth = 0;
     for (size_t c = 0; c < N; ++c)
         ruleWidth += width[c] + (c ? 2 : 0);
-    out.reserve(out.size() + bytes + (rows.size() + 2) * (ruleWidth + kLineEnd.size()));
+    out.reserve(out.size() + bytes + (rowCount + 2) * (ruleWidth + kLineEnd.size()));
     auto writeRow = [&](const CShownCell* row) {
         const size_t start = out.size();
         for (size_t c = 0; c < N; ++c) {
@@ -464,7 +464,7 @@ void WriteTable(std::string& out, const std::array<std::string_view, N>& headers
     };
     writeRow(cells.data());
     out.append(ruleWidth, '-').append(kLineEnd);
-    for (size_t r = 1; r <= rows.size(); ++r)
+    for (size_t r = 1; r <= rowCount; ++r)
         writeRow(cells.data() + r * N);
 }
 
@@ -472,28 +472,27 @@ std::string FormatReportTable(const CReportModel& report)
 {
     std::string out;
     // The products table's third column is hidden.
-    std::vector<std::array<std::string_view, 4>> products;
-    products.reserve(report.m_products.m_rows.size());
-    for (const CReportRow& row : report.m_products.m_rows) {
-        const auto& c = row.m_cells;
-        products.push_back({c[0], c[1], c[3], c[4]});
-    }
-    WriteTable(out, {kProductsHeaders[0], kProductsHeaders[1], kProductsHeaders[3], kProductsHeaders[4]}, products);
+    const auto& products = report.m_products.m_rows;
+    WriteTable(out, std::array{kProductsHeaders[0], kProductsHeaders[1], kProductsHeaders[3], kProductsHeaders[4]},
+               products.size(),
+               [&](size_t r, size_t c) -> std::string_view { return products[r].m_cells[c < 2 ? c : c + 1]; });
     out += kLineEnd;
+    const auto& resources = report.m_resources.m_rows;
     if (report.m_usesInventory) {
-        std::vector<std::array<std::string_view, 7>> resources;
-        resources.reserve(report.m_resources.m_rows.size());
-        for (const CReportRow& row : report.m_resources.m_rows) {
-            const auto& c = row.m_cells;
-            resources.push_back({c[0], c[1], row.m_owned, row.m_toGet, c[2], c[3], c[4]});
-        }
-        WriteTable(out, kOwnedResourcesHeaders, resources);
+        WriteTable(out, kOwnedResourcesHeaders, resources.size(), [&](size_t r, size_t c) -> std::string_view {
+            const CReportRow& row = resources[r];
+            switch (c) {
+            case 2:
+                return row.m_owned;
+            case 3:
+                return row.m_toGet;
+            default:
+                return row.m_cells[c < 2 ? c : c - 2];
+            }
+        });
     } else {
-        std::vector<std::array<std::string_view, 5>> resources;
-        resources.reserve(report.m_resources.m_rows.size());
-        for (const CReportRow& row : report.m_resources.m_rows)
-            resources.push_back({row.m_cells[0], row.m_cells[1], row.m_cells[2], row.m_cells[3], row.m_cells[4]});
-        WriteTable(out, kResourcesHeaders, resources);
+        WriteTable(out, kResourcesHeaders, resources.size(),
+                   [&](size_t r, size_t c) -> std::string_view { return resources[r].m_cells[c]; });
     }
     out += kLineEnd;
     out.append(TrimRight("Total Cost: " + report.m_totalShown)).append(kLineEnd);

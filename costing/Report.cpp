@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -30,13 +30,17 @@ std::string MoneyText(int64_t copper)
     return CMoney::FromCopperValue(copper).Format();
 }
 
-constexpr int kOtherType = 9; // "Other": the type of a name missing from the price list
-
-struct Hash
+// Asks the processor to start reading the memory at `p`; a hint only, which never faults.
+inline void Prefetch(const void* p)
 {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+constexpr int kOtherType = 9; // "Other": the type of a name missing from the price list
 
 } // namespace
 
@@ -101,8 +105,17 @@ struct CReportBuilder::Impl
         uint32_t m_firstRow = kNoRow;
         std::vector<uint32_t> m_moreRows;
         bool m_looked = false;
-        const CComponentPrice* m_price = nullptr;
+        bool m_hasPrice = false;
         int m_type = kOtherType;
+        CMoney m_cost; // the price list's, kept here so that a repeated name needs no other lookup
+        std::string m_name;
+    };
+    // The open-addressed table of names: the hash beside the entry's index, so that a probe
+    // compares names only on a full hash match. Entries live in a deque, which never moves them.
+    struct NameSlot
+    {
+        uint32_t m_hash = 0; // the name's hash, its low half
+        uint32_t m_entry = kNoRow;
     };
     // A resources row as numbers; its cells are written once, after the last need. The
     // efficiency is kept as the value on display, so the running average starts from the
@@ -146,12 +159,48 @@ struct CReportBuilder::Impl
         return it == m_levels.end() ? 0 : it->second;
     }
 
+    void ReserveNames(size_t names)
+    {
+        size_t slots = 64;
+        while (slots < names + names / 2)
+            slots *= 2;
+        if (slots > m_slots.size())
+            Rehash(slots);
+    }
+
+    void Rehash(size_t slots)
+    {
+        std::vector<NameSlot> table(slots);
+        const size_t mask = slots - 1;
+        for (const NameSlot& slot : m_slots) {
+            if (slot.m_entry == kNoRow)
+                continue;
+            size_t i = slot.m_hash & mask;
+            while (table[i].m_entry != kNoRow)
+                i = (i + 1) & mask;
+            table[i] = slot;
+        }
+        m_slots = std::move(table);
+    }
+
     NameEntry& Entry(std::string_view name)
     {
-        auto it = m_byName.find(name);
-        if (it == m_byName.end())
-            it = m_byName.emplace(std::string(name), NameEntry()).first;
-        return it->second;
+        const auto hash = static_cast<uint32_t>(std::hash<std::string_view>{}(name));
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        for (; m_slots[i].m_entry != kNoRow; i = (i + 1) & mask) {
+            if (m_slots[i].m_hash == hash) {
+                NameEntry& e = m_entries[m_slots[i].m_entry];
+                if (e.m_name == name)
+                    return e;
+            }
+        }
+        m_slots[i] = {hash, static_cast<uint32_t>(m_entries.size())};
+        NameEntry& added = m_entries.emplace_back();
+        added.m_name = name;
+        if (m_entries.size() * 2 > m_slots.size())
+            Rehash(m_slots.size() * 2);
+        return added;
     }
 
     uint32_t AddResourceRow(NameEntry& e, EReportRowKind kind, std::string name, const RowState& state)
@@ -211,14 +260,17 @@ struct CReportBuilder::Impl
         NameEntry& e = Entry(need.m_name);
         if (!e.m_looked) {
             e.m_looked = true;
-            e.m_price = m_repo.m_priceList.Find(need.m_name);
-            e.m_type = e.m_price ? ComponentTypeIndex(e.m_price->m_type) : kOtherType;
+            const CComponentPrice* price = m_repo.m_priceList.Find(need.m_name);
+            e.m_hasPrice = price != nullptr;
+            e.m_type = price ? ComponentTypeIndex(price->m_type) : kOtherType;
+            if (price)
+                e.m_cost = price->m_cost;
         }
         // The amount and efficiency the Craft page shows for this need: every level of the
         // resource raised by the line's skill adjustment.
         NeedValues v;
         v.m_priced = e.m_type >= 0 && m_options.m_types[static_cast<size_t>(e.m_type)];
-        v.m_unit = e.m_price ? e.m_price->m_cost : CMoney();
+        v.m_unit = e.m_hasPrice ? e.m_cost : CMoney();
         v.m_tech = need.m_skill == kTechSkill;
         const int32_t level = v.m_tech ? 0 : Level(need.m_skill);
         v.m_tooLow = !v.m_tech && int64_t(level) < int64_t(need.m_minLevel) + adj;
@@ -381,7 +433,8 @@ struct CReportBuilder::Impl
     const CProfileList::CSkillLevels& m_levels;
     std::array<int64_t, 7> m_costByTier{};
     int32_t m_markup = 0;
-    std::unordered_map<std::string, NameEntry, Hash, std::equal_to<>> m_byName;
+    std::vector<NameSlot> m_slots = std::vector<NameSlot>(64);
+    std::deque<NameEntry> m_entries;
     std::vector<RowState> m_rowState;
     std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
     bool m_rendered = false;
@@ -395,10 +448,11 @@ CReportBuilder::~CReportBuilder() = default;
 
 void CReportBuilder::Reserve(size_t lines)
 {
-    // About two resource rows and three products rows a line on game-sized data.
-    m_impl->m_byName.reserve(lines * 2);
-    m_impl->m_rowState.reserve(lines * 2);
-    m_impl->m_model.m_resources.m_rows.reserve(lines * 2);
+    // Room for three rows of each table a line: game-sized data needs about two and a half
+    // resource rows and fewer products rows, and a list that outgrows its room copies every row.
+    m_impl->ReserveNames(lines * 2);
+    m_impl->m_rowState.reserve(lines * 3);
+    m_impl->m_model.m_resources.m_rows.reserve(lines * 3);
     m_impl->m_model.m_products.m_rows.reserve(lines * 3);
 }
 
@@ -464,8 +518,27 @@ CReportModel RebuildReport(const COrder& order, const CRepository& repo, const C
 {
     CReportBuilder builder(repo, options);
     builder.Reserve(order.Size());
-    for (const COrderLine& line : order.Lines())
-        builder.AddOrderLine(line);
+    // The lines' formulas lie anywhere in the loaded data, and each line reads its formula, then
+    // the formula's needs, then their names: three waits on memory in a row. Asking for each a
+    // few lines ahead lets the reads of several lines overlap.
+    const std::vector<COrderLine>& lines = order.Lines();
+    constexpr size_t kFormulaAhead = 6, kNeedsAhead = 4, kNamesAhead = 2;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + kFormulaAhead < lines.size())
+            Prefetch(&lines[i + kFormulaAhead].Formula().m_resources);
+        if (i + kNeedsAhead < lines.size()) {
+            const std::vector<CResource>& needs = lines[i + kNeedsAhead].Formula().m_resources;
+            const auto* bytes = reinterpret_cast<const char*>(needs.data());
+            for (size_t at = 0; at < needs.size() * sizeof(CResource); at += 64)
+                Prefetch(bytes + at);
+        }
+        if (i + kNamesAhead < lines.size())
+            for (const CResource& need : lines[i + kNamesAhead].Formula().m_resources) {
+                Prefetch(need.m_name.data());
+                Prefetch(need.m_skill.data());
+            }
+        builder.AddOrderLine(lines[i]);
+    }
     builder.UpdateSubcomponentRows();
     return builder.Finish();
 }
