@@ -183,9 +183,23 @@ struct CReportBuilder::Impl
         m_slots = std::move(table);
     }
 
+    static uint32_t NameHash(std::string_view name)
+    {
+        return static_cast<uint32_t>(std::hash<std::string_view>{}(name));
+    }
+
+    // Hints for AddOrderLines: the slot of a name, then the entry that slot leads to.
+    void PrefetchSlot(std::string_view name) const { Prefetch(&m_slots[NameHash(name) & (m_slots.size() - 1)]); }
+    void PrefetchEntry(std::string_view name) const
+    {
+        const NameSlot& slot = m_slots[NameHash(name) & (m_slots.size() - 1)];
+        if (slot.m_entry != kNoRow)
+            Prefetch(&m_entries[slot.m_entry]);
+    }
+
     NameEntry& Entry(std::string_view name)
     {
-        const auto hash = static_cast<uint32_t>(std::hash<std::string_view>{}(name));
+        const uint32_t hash = NameHash(name);
         const size_t mask = m_slots.size() - 1;
         size_t i = hash & mask;
         for (; m_slots[i].m_entry != kNoRow; i = (i + 1) & mask) {
@@ -461,6 +475,38 @@ void CReportBuilder::AddOrderLine(const COrderLine& line)
     m_impl->AddOrderLine(line);
 }
 
+void CReportBuilder::AddOrderLines(const std::vector<COrderLine>& lines)
+{
+    // The lines' formulas lie anywhere in the loaded data, and each line reads its formula, its
+    // needs, their names and their places in the name table one after the other: a chain of
+    // waits on memory. Asking for each link a few lines ahead lets the reads of several lines
+    // overlap; a prefetch is only a hint and changes nothing.
+    constexpr size_t kFormulaAhead = 5, kNeedsAhead = 4, kNamesAhead = 3, kSlotsAhead = 2, kEntriesAhead = 1;
+    const auto needsOf = [&](size_t i) -> const std::vector<CResource>& { return lines[i].Formula().m_resources; };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + kFormulaAhead < lines.size())
+            Prefetch(&needsOf(i + kFormulaAhead));
+        if (i + kNeedsAhead < lines.size()) {
+            const std::vector<CResource>& needs = needsOf(i + kNeedsAhead);
+            const auto* bytes = reinterpret_cast<const char*>(needs.data());
+            for (size_t at = 0; at < needs.size() * sizeof(CResource); at += 64)
+                Prefetch(bytes + at);
+        }
+        if (i + kNamesAhead < lines.size())
+            for (const CResource& need : needsOf(i + kNamesAhead)) {
+                Prefetch(need.m_name.data());
+                Prefetch(need.m_skill.data());
+            }
+        if (i + kSlotsAhead < lines.size())
+            for (const CResource& need : needsOf(i + kSlotsAhead))
+                m_impl->PrefetchSlot(need.m_name);
+        if (i + kEntriesAhead < lines.size())
+            for (const CResource& need : needsOf(i + kEntriesAhead))
+                m_impl->PrefetchEntry(need.m_name);
+        m_impl->AddOrderLine(lines[i]);
+    }
+}
+
 int64_t CReportBuilder::PriceResourceNeed(const CResource& need, int32_t quantity, int32_t adj)
 {
     return m_impl->PriceResourceNeed(need, quantity, adj);
@@ -518,27 +564,7 @@ CReportModel RebuildReport(const COrder& order, const CRepository& repo, const C
 {
     CReportBuilder builder(repo, options);
     builder.Reserve(order.Size());
-    // The lines' formulas lie anywhere in the loaded data, and each line reads its formula, then
-    // the formula's needs, then their names: three waits on memory in a row. Asking for each a
-    // few lines ahead lets the reads of several lines overlap.
-    const std::vector<COrderLine>& lines = order.Lines();
-    constexpr size_t kFormulaAhead = 6, kNeedsAhead = 4, kNamesAhead = 2;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i + kFormulaAhead < lines.size())
-            Prefetch(&lines[i + kFormulaAhead].Formula().m_resources);
-        if (i + kNeedsAhead < lines.size()) {
-            const std::vector<CResource>& needs = lines[i + kNeedsAhead].Formula().m_resources;
-            const auto* bytes = reinterpret_cast<const char*>(needs.data());
-            for (size_t at = 0; at < needs.size() * sizeof(CResource); at += 64)
-                Prefetch(bytes + at);
-        }
-        if (i + kNamesAhead < lines.size())
-            for (const CResource& need : lines[i + kNamesAhead].Formula().m_resources) {
-                Prefetch(need.m_name.data());
-                Prefetch(need.m_skill.data());
-            }
-        builder.AddOrderLine(lines[i]);
-    }
+    builder.AddOrderLines(order.Lines());
     builder.UpdateSubcomponentRows();
     return builder.Finish();
 }
