@@ -53,7 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const COrderLine& line = order.Lines()[i];
         FUZZ_CHECK(oracle[i] == (CCursorOrderLine{line.Name(), line.m_orderQty, line.m_techNames}));
     }
-    FUZZ_CHECK(loaded == (CountLinesWithTag(doc, "order") > 0));
+    // The file is an order when a line "<order>" comes before any line that closes the root
+    // ("</#ROOT#>"), which ends the search for the top element.
+    size_t top = 0;
+    while (top < doc.LineCount() && doc.LineTag(top) != "order" && doc.LineTag(top) != "/#ROOT#")
+        ++top;
+    FUZZ_CHECK(loaded == (top < doc.LineCount() && doc.LineTag(top) == "order"));
     FUZZ_CHECK(order.Size() <= CountLinesWithTag(doc, "item"));
     for (const COrderLine& line : order.Lines()) {
         FUZZ_CHECK(line.m_orderQty != 0);
