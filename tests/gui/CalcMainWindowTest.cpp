@@ -980,7 +980,7 @@ private slots:
             QTest::mouseClick(calc.window->findChild<QLabel*>(QStringLiteral("logo")), Qt::LeftButton);
         else
             calc.Trigger("actionAbout");
-        QCOMPARE(opened, QStringLiteral("About Veldras_Vuzovev"));
+        QCOMPARE(opened, QStringLiteral("About Veldras Crafting Calculator"));
     }
 
     // The trees, lists and grids take the room of a larger window; the window opens at its
