@@ -407,6 +407,7 @@ void CCalcMainWindow::SetUpStatus()
         (*label)->setObjectName(QString::fromLatin1(name));
         (*label)->setTextFormat(Qt::PlainText);
         (*label)->setAccessibleName(QString::fromLatin1(caption));
+        (*label)->setContentsMargins(DialogUnitsX(4), 0, DialogUnitsX(4), 0);
         statusBar()->addPermanentWidget(*label);
     }
     statusBar()->setAccessibleName(QStringLiteral("Status"));
@@ -586,7 +587,8 @@ void CCalcMainWindow::RefreshOrderList()
     const QFontMetricsF metrics(m_orderList->font());
     const int textMargins =
         2 * (m_orderList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_orderList) + 1);
-    int qtyWidth = kQtyWidth;
+    // and never narrower than its caption.
+    int qtyWidth = std::max(kQtyWidth, m_orderList->header()->sectionSizeHint(kQtyColumn));
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(m_order.Size()));
     for (const COrderLine& line : m_order.Lines()) {

@@ -11,7 +11,8 @@ namespace {
 const char* const kHeaderTips[] = {
     "The resource; \"-->\" lines are the ingredients of the subcomponent above",
     "How well your skill uses the resource: 100% at the optimum skill, \"Too Low\" below the minimum",
-    "How many one craft takes at your level; \"5->3\": 5 at your level, 3 at the optimum skill",
+    "How many one craft takes at your level; \"5->3\": your level is below the minimum, where one craft takes 5, and 3 "
+    "at the optimum skill",
     "The skill the resource is worked with",
     "The skill level from which the resource can be used",
     "The skill level at which the resource is used best",

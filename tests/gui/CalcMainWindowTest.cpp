@@ -282,10 +282,12 @@ private slots:
 
         // "Item" takes the room the others leave.
         calc.Show();
-        const int widths[] = {30, 18, 18, 18, 18};
+        // "Items" is as wide as its caption, at least 30 pixels.
+        const int items = std::max(30, calc.List()->header()->sectionSizeHint(1));
+        const int widths[] = {items, 18, 18, 18, 18};
         for (int col = 1; col < 6; ++col)
             QCOMPARE(calc.List()->columnWidth(col), widths[col - 1]);
-        QCOMPARE(calc.List()->columnWidth(0), calc.List()->viewport()->width() - 102);
+        QCOMPARE(calc.List()->columnWidth(0), calc.List()->viewport()->width() - items - 72);
     }
 
     void addMergesAndRemoveTakesOneOffTheSelectedLine()
@@ -631,7 +633,7 @@ private slots:
         calc.Trigger("actionNewOrder");
         calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
         QTRY_VERIFY(!list->verticalScrollBar()->isVisible());
-        QCOMPARE(list->columnWidth(1), 30);
+        QCOMPARE(list->columnWidth(1), std::max(30, header->sectionSizeHint(1)));
         QTRY_VERIFY(list->columnWidth(0) > itemWithScrollBar);
         QCOMPARE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width());
     }
