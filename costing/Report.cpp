@@ -315,10 +315,9 @@ struct CReportBuilder::Impl
         for (const CResource& need : formula.m_resources)
             cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, line.m_skillAdjust));
         for (const std::string& name : line.m_techNames) {
-            const CTechnique* t = m_repo.FindTechnique(name, m_workName);
+            const CTechnique* t = m_techniques.Find(name); // one work record serves the whole rebuild
             if (!t)
                 continue;
-            m_workName = t->m_name; // one work record serves the whole rebuild
             m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Technique, {"    " + name, "", "", "", ""}});
             for (const CResource& need : t->m_resources)
                 cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, 0));
@@ -370,7 +369,7 @@ struct CReportBuilder::Impl
     const CRepository& m_repo;
     CReportOptions m_options;
     CReportModel m_model;
-    std::string_view m_workName;
+    CTechniqueLookup m_techniques{m_repo};
     // The profile list's own cache of the current profile's levels; the list does not change
     // while a report is built.
     const CProfileList::CSkillLevels& m_levels;

@@ -86,16 +86,30 @@ double EfficiencyPercent(const CRepository& repo, const CResource& r, int32_t ad
     return EfficiencyAtLevel(r, CurrentSkillLevel(repo, r.m_skill), adj);
 }
 
+const CTechnique* CTechniqueLookup::Find(std::string_view name)
+{
+    const CTechnique* t = m_repo.FindTechnique(name, m_last);
+    if (t)
+        m_last = t->m_name;
+    return t;
+}
+
+void InsertAppliedTechnique(std::vector<std::string>& names, const std::string& name)
+{
+    if (name.find("Armor Dye") != std::string::npos)
+        names.insert(names.begin(), name);
+    else
+        names.push_back(name);
+}
+
 std::vector<const CTechnique*> ResolveTechniques(const CRepository& repo, const std::vector<std::string>& names)
 {
     std::vector<const CTechnique*> out;
     out.reserve(names.size());
-    std::string_view work; // a fresh work record has an empty name
+    CTechniqueLookup lookup(repo);
     for (const auto& name : names)
-        if (const CTechnique* t = repo.FindTechnique(name, work)) {
+        if (const CTechnique* t = lookup.Find(name))
             out.push_back(t);
-            work = t->m_name;
-        }
     return out;
 }
 
@@ -319,12 +333,6 @@ bool TechniqueFits(const CTechnique& t, const CFormula& f, const std::vector<con
     return CTechniqueFitTest(f, applied).Fits(t);
 }
 
-bool TechniqueFits(const CRepository& repo, const CTechnique& t, const CFormula& f,
-                   const std::vector<std::string>& names)
-{
-    return TechniqueFits(t, f, ResolveTechniques(repo, names));
-}
-
 std::string FormatPercent(double percent)
 {
     // Whole numbers from 0 to 999 (every value a report shows) without going through printf.
@@ -453,17 +461,6 @@ CResourceLine CResourceLines::ComponentLine(const CResource& k) const
     line.m_cost = price.Format();
     line.m_total = PriceTimes(price, k.m_optAmount);
     return line;
-}
-
-std::vector<CResourceLine> BuildResourceLines(const CRepository& repo, const CFormula& f,
-                                              const std::vector<std::string>& names)
-{
-    const CResourceLines lines(repo, f, names);
-    std::vector<CResourceLine> out;
-    out.reserve(lines.Count());
-    for (size_t i = 0; i < lines.Count(); ++i)
-        out.push_back(lines.Line(i));
-    return out;
 }
 
 std::string AdjustRequirementText(std::string_view name, std::string_view value, int32_t adj)

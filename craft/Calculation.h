@@ -58,6 +58,27 @@ int32_t UnitsPerItem(const CRepository& repo, const CResource& r, int32_t adj);
 // Efficiency in percent, 0 to 100, at the current level with the levels raised by `adj`.
 double EfficiencyPercent(const CRepository& repo, const CResource& r, int32_t adj);
 
+// Finds techniques by name as one work record does: each name prefers the groups sharing the
+// name prefix of the technique found before it (a fresh lookup has found none). One lookup
+// serves a whole list, or a whole refresh of many lists.
+class CTechniqueLookup
+{
+public:
+    explicit CTechniqueLookup(const CRepository& repo)
+        : m_repo(repo)
+    { }
+    // The technique of that name, or null; a technique found becomes the one found before.
+    const CTechnique* Find(std::string_view name);
+
+private:
+    const CRepository& m_repo;
+    std::string_view m_last; // the name of the technique found before
+};
+
+// Where a technique goes among the applied ones: a dye ("Armor Dye" in its name) at the top,
+// any other after those applied before it.
+void InsertAppliedTechnique(std::vector<std::string>& names, const std::string& name);
+
 // The techniques that a list of names resolves to, in list order; names that resolve to
 // nothing are left out. One work record serves the whole list, so each name prefers the
 // groups sharing the name prefix of the technique found before it.
@@ -92,10 +113,8 @@ private:
     mutable std::unique_ptr<CTokenIndex> m_tokens; // made when a spell technique first asks
 };
 
-// True if technique `t` may be offered for formula `f` with the named techniques applied.
-bool TechniqueFits(const CRepository& repo, const CTechnique& t, const CFormula& f,
-                   const std::vector<std::string>& names);
-// The same with the applied techniques already resolved (see ResolveTechniques).
+// True if technique `t` may be offered for formula `f` with the applied techniques (see
+// ResolveTechniques).
 bool TechniqueFits(const CTechnique& t, const CFormula& f, const std::vector<const CTechnique*>& applied);
 
 // The requirement lines of `f` with the named techniques applied: one line per resource, the
@@ -136,10 +155,6 @@ private:
     std::vector<Block> m_blocks;
     size_t m_count = 0;
 };
-
-// All of them at once (for short lists and tests).
-std::vector<CResourceLine> BuildResourceLines(const CRepository& repo, const CFormula& f,
-                                              const std::vector<std::string>& names);
 
 // For an info line "Requirements" of a spell: every parenthesised number rises by `adj`.
 // Other names, and values beginning with "Current", come back unchanged.

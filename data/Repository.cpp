@@ -125,15 +125,6 @@ const CTechnique* CRepository::FindTechnique(std::string_view name, std::string_
     return &m_techGroups[loc.first].m_formulas[loc.second];
 }
 
-bool CRepository::FindTechnique(std::string_view name, CTechnique& work) const
-{
-    const CTechnique* t = FindTechnique(name, std::string_view(work.m_name));
-    if (!t)
-        return false;
-    work = *t;
-    return true;
-}
-
 bool CRepository::LoadPriceList(const std::string& path, std::string* unreadable)
 {
     const CPriceList::LoadResult result = m_priceList.Load(path, unreadable);

@@ -58,8 +58,6 @@ public:
     // The first technique of that name, preferring the groups whose name, cut before its
     // first ":", equals `workName` cut the same way (a name without ":" cuts to empty).
     const CTechnique* FindTechnique(std::string_view name, std::string_view workName) const;
-    // The same with a work record: on success the work record becomes a copy of the technique.
-    bool FindTechnique(std::string_view name, CTechnique& work) const;
 
     // Replaces the current price list from `path`. The path becomes the current cost file
     // whenever the file could be read, even when it holds no price list. Given `unreadable`,

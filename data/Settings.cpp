@@ -19,15 +19,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 
 bool CMemorySettingsStore::CreateKey()
 {
-    if (m_failWrites)
-        return false;
     m_exists = true;
     return true;
 }
 
 bool CMemorySettingsStore::SetValue(const std::string& name, const std::string& value)
 {
-    if (m_failWrites || !m_exists)
+    if (!m_exists)
         return false;
     // One value per name whatever its letters' case: the first value of that name takes the
     // new name and text in its place, any others of that name go.

@@ -22,6 +22,8 @@ public:
     virtual bool SetValue(const std::string& name, const std::string& value) = 0;
 };
 
+// The settings in memory, for a run whose settings persist nowhere (the commands without the
+// window) and for tests.
 class CMemorySettingsStore : public ISettingsStore
 {
 public:
@@ -31,7 +33,6 @@ public:
     bool SetValue(const std::string& name, const std::string& value) override;
 
     bool m_exists = false;
-    bool m_failWrites = false;
     std::vector<std::pair<std::string, std::string>> m_values;
 };
 

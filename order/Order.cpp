@@ -12,6 +12,32 @@
 #include <string_view>
 #include <unordered_map>
 
+int64_t ItemsProduced(const COrderLine& line)
+{
+    return int64_t(line.m_orderQty) * line.Formula().m_qtyProduced;
+}
+
+CTechniqueSlots TechniqueSlots(CTechniqueLookup& lookup, const COrderLine& line)
+{
+    CTechniqueSlots slots{};
+    size_t shown = 0;
+    for (const std::string& name : line.m_techNames) {
+        if (shown == slots.size())
+            break;
+        if (const CTechnique* t = lookup.Find(name))
+            slots[shown++] = t;
+    }
+    return slots;
+}
+
+std::array<int32_t, kTechniqueSlots> TechniqueIcons(const CTechniqueSlots& slots)
+{
+    std::array<int32_t, kTechniqueSlots> icons{};
+    for (size_t i = 0; i < slots.size(); ++i)
+        icons[i] = slots[i] ? slots[i]->m_icon : kEmptySlotImage;
+    return icons;
+}
+
 namespace {
 
 // The same techniques, each applied as often: a technique without groups can be applied twice,

@@ -2,10 +2,28 @@
 
 #include "data/Formula.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class CRepository;
+class CTechniqueLookup;
+
+// The number of items a line produces: its crafts times the formula's quantity produced (64
+// bits, so that no product of two 32-bit numbers overflows).
+int64_t ItemsProduced(const COrderLine& line);
+
+// A line shows its techniques in four slots: the first four of its names that the lookup
+// resolves, in order; names it does not resolve take no slot, and a free slot is null. The
+// lookup carries its work record from line to line, as one refresh of a list of lines does.
+inline constexpr size_t kTechniqueSlots = 4;
+using CTechniqueSlots = std::array<const CTechnique*, kTechniqueSlots>;
+CTechniqueSlots TechniqueSlots(CTechniqueLookup& lookup, const COrderLine& line);
+// The image of the shared image list that stands for an empty slot or a missing technique.
+inline constexpr int32_t kEmptySlotImage = 2;
+// The slots' icons: each technique's m_icon, kEmptySlotImage for a free slot.
+std::array<int32_t, kTechniqueSlots> TechniqueIcons(const CTechniqueSlots& slots);
 
 // Told what to refresh after the order changed: the order list view, the report and the
 // tryout (whose slots refer to order lines by position).

@@ -2,6 +2,8 @@
 
 #include "AttributeShares.h"
 
+#include "craft/Calculation.h"
+
 #include "data/Repository.h"
 #include "data/TextUtil.h"
 #include "order/Order.h"
@@ -104,13 +106,9 @@ template <typename Fn> void ForEachBonus(const CRepository& repo, const COrderLi
 {
     for (const CBonus& b : line.Formula().m_bonuses)
         fn(b);
-    std::string_view work;
-    for (const std::string& name : line.m_techNames)
-        if (const CTechnique* t = repo.FindTechnique(name, work)) {
-            work = t->m_name;
-            for (const CBonus& b : t->m_bonuses)
-                fn(b);
-        }
+    for (const CTechnique* t : ResolveTechniques(repo, line.m_techNames))
+        for (const CBonus& b : t->m_bonuses)
+            fn(b);
 }
 
 } // namespace
@@ -185,7 +183,7 @@ CTryoutCandidates TryoutCandidates(const COrder& order, const CRepository& repo,
                                    int64_t maxRowsPerLine)
 {
     CTryoutCandidates out;
-    std::string_view work; // one work record for the whole list
+    CTechniqueLookup lookup(repo); // one work record for the whole list
     const auto& lines = order.Lines();
     for (size_t p = 0; p < lines.size(); ++p) {
         const COrderLine& line = lines[p];
@@ -195,16 +193,7 @@ CTryoutCandidates TryoutCandidates(const COrder& order, const CRepository& repo,
         e.m_lineIndex = static_cast<int32_t>(p);
         e.m_firstRow = out.m_rowCount;
         e.m_count = std::min<int64_t>(line.m_orderQty, std::max<int64_t>(maxRowsPerLine, 1));
-        e.m_techIcons.fill(kEmptySlotImage);
-        size_t shown = 0;
-        for (const std::string& name : line.m_techNames) {
-            if (shown == e.m_techIcons.size())
-                break;
-            if (const CTechnique* t = repo.FindTechnique(name, work)) {
-                work = t->m_name;
-                e.m_techIcons[shown++] = t->m_icon;
-            }
-        }
+        e.m_techIcons = TechniqueIcons(TechniqueSlots(lookup, line));
         out.m_rowCount += e.m_count;
         out.m_entries.push_back(e);
     }

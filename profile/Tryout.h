@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Formula.h"
+#include "order/Order.h"
 
 #include <array>
 #include <cstdint>
@@ -31,8 +32,6 @@ const std::array<CTryoutSlotInfo, kTryoutSlotCount>& TryoutSlotTable();
 // Index of the slot of that name, or -1.
 int FindTryoutSlot(std::string_view name);
 
-// The image of the shared image list that stands for an empty slot or a missing technique.
-inline constexpr int32_t kEmptySlotImage = 2;
 inline constexpr std::string_view kNoSlotSelected = "No Item Selected";
 
 struct CTryoutSlot

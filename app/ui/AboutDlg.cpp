@@ -4,11 +4,10 @@
 #include "common/ui/DialogUnits.h"
 #include "common/ui/TextCodec.h"
 #include "data/VersionHistory.h"
+#include "ui_AboutDlg.h"
 
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -35,46 +34,29 @@ protected:
 
 CAboutDlg::CAboutDlg(const CVersionHistory& history, QWidget* parent)
     : QDialog(parent)
-    , m_history(new QTreeWidget(this))
+    , m_ui(std::make_unique<Ui::AboutDlg>())
 {
-    setWindowTitle(QStringLiteral("About Veldras_Vuzovev"));
-    setFixedSize(DialogUnitsX(528), DialogUnitsY(257));
-
-    auto* title = new QGroupBox(QStringLiteral("Veldra Crafting Calculator"), this);
-    title->setGeometry(DialogRect(4, 4, 520, 28));
+    m_ui->setupUi(this);
+    m_history = m_ui->historyList;
+    m_version = m_ui->versionLabel;
     // The program's own version, and the data's when its history names another one.
     QString version = QStringLiteral("Program version %1").arg(QString::fromLatin1(ProgramVersion()));
     const QString dataVersion = DecodeDataText(history.m_latestVersion);
     if (!dataVersion.isEmpty() && dataVersion != QString::fromLatin1(ProgramVersion()))
         version += QStringLiteral(", data version %1").arg(dataVersion);
-    m_version = new QLabel(version, title);
-    m_version->setObjectName(QStringLiteral("versionLabel"));
-    m_version->setGeometry(DialogRect(8, 12, 504, 12));
-    m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* frame = new QGroupBox(QStringLiteral("History"), this);
-    frame->setGeometry(DialogRect(4, 36, 520, 200));
+    m_version->setText(version);
 
-    m_history->setObjectName(QStringLiteral("historyList"));
-    m_history->setGeometry(DialogRect(8, 48, 512, 184));
-    m_history->setRootIsDecorated(false);
-    m_history->setUniformRowHeights(true);
-    m_history->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_history->setHeaderLabels(
-        {QStringLiteral("Version"), QStringLiteral("Date"), QStringLiteral("Authors"), QStringLiteral("Description")});
     m_history->header()->setStretchLastSection(false);
     const int widths[] = {80, 80, 185, 400};
     for (int c = 0; c < 4; ++c)
         m_history->setColumnWidth(c, widths[c]);
     m_history->setItemDelegateForColumn(kDescriptionColumn, new CClippedTextDelegate(m_history));
-    m_history->raise();
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(DialogRect(240, 240, 50, 14));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    resize(DialogUnitsX(528), DialogUnitsY(257));
 
     FillHistory(history);
 }
+
+CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::FillHistory(const CVersionHistory& history)
 {

@@ -2,9 +2,14 @@
 
 #include <QDialog>
 
+#include <memory>
+
 struct CVersionHistory;
 class QLabel;
 class QTreeWidget;
+namespace Ui {
+class AboutDlg;
+}
 
 // "About Veldras_Vuzovev": the program's version history, one block of rows per version.
 class CAboutDlg : public QDialog
@@ -12,6 +17,7 @@ class CAboutDlg : public QDialog
     Q_OBJECT
 public:
     explicit CAboutDlg(const CVersionHistory& history, QWidget* parent = nullptr);
+    ~CAboutDlg() override;
 
     QTreeWidget* HistoryList() const { return m_history; }
     // "Program version X", with ", data version Y" when the data's history names another.
@@ -20,6 +26,7 @@ public:
 private:
     void FillHistory(const CVersionHistory& history);
 
-    QTreeWidget* m_history;
+    std::unique_ptr<Ui::AboutDlg> m_ui;
+    QTreeWidget* m_history = nullptr;
     QLabel* m_version = nullptr;
 };

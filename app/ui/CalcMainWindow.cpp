@@ -8,40 +8,52 @@
 #include "common/ui/UserPrompts.h"
 #include "costing/ui/PageCost.h"
 #include "costing/ui/PageReport.h"
+#include "craft/Calculation.h"
 #include "craft/ui/PageCraft.h"
 #include "data/Repository.h"
 #include "profile/ui/PageProfile.h"
 #include "profile/ui/PageSkill.h"
 #include "profile/ui/PageTryout.h"
+#include "ui_CalcMainWindow.h"
 
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
 const QString kSheetTitle = QStringLiteral("Veldra Crafting Calculator");
 
-// Sizes and places of the window and its sheet, in pixels.
+// Sizes of the window and its sheet, in pixels: the sizes the window opens at are also the
+// smallest it takes.
 constexpr int kSheetWidth = 762;
 constexpr int kSheetHeight = 580;
-constexpr int kInitialSheetX = 290;
-constexpr int kDockedSheetX = 300;
+constexpr int kOrderPaneWidth = 290;
+// How far short of the docked width the splitter may stay (a window manager's own limits)
+// when the splitter is put back as it was.
+constexpr int kSplitterSlack = 40;
 constexpr int kDockedWidth = 1062;
 constexpr int kDockedHeight = 600;
 constexpr int kUndockedWidth = 300;
@@ -51,10 +63,9 @@ constexpr int kUndockedHeight = 580;
 constexpr int kItemColumn = 0;
 constexpr int kQtyColumn = 1;
 constexpr int kFirstTechColumn = 2;
-constexpr int kTechColumns = 4;
+constexpr int kTechColumns = static_cast<int>(kTechniqueSlots);
 constexpr int kColumns = kFirstTechColumn + kTechColumns;
-constexpr int kEmptySlotImage = 2;
-// Column widths in pixels; "Item" gives up room for the scroll bar, "Qty" widens for its numbers.
+// Column widths in pixels; "Item" takes the rest of the list's width, "Qty" widens for its numbers.
 constexpr int kItemWidth = 158;
 constexpr int kQtyWidth = 30;
 constexpr int kTechWidth = 18;
@@ -69,14 +80,18 @@ CCalcMainWindow::CCalcMainWindow(CRepository& repo, ISettingsStore& store, COrde
     , m_order(order)
     , m_prompts(prompts)
     , m_context{repo, order, store, prompts, m_images}
+    , m_ui(std::make_unique<Ui::CalcMainWindow>())
 {
+    m_ui->setupUi(this);
     setWindowIcon(AppIcon());
-    m_client = new QWidget(this);
-    setCentralWidget(m_client);
+    m_client = m_ui->client;
+    m_orderList = m_ui->orderList;
+    m_logo = m_ui->logo;
+    m_sheet = m_ui->sheet;
 
-    CreateMenus();
-    CreateOrderGroup();
-    CreateSheet();
+    ConnectCommands();
+    SetUpOrderList();
+    SetUpSheet();
 
     // Escape closes the window the way its close box does (see keyPressEvent); a control that
     // takes Escape itself (an open drop-down, an editor, a find field with text) keeps it.
@@ -85,6 +100,11 @@ CCalcMainWindow::CCalcMainWindow(CRepository& repo, ISettingsStore& store, COrde
         ShowCutTextInToolTips(view);
 
     setWindowTitle(DockedTitle());
+    // The order pane keeps its width as the window grows; the sheet takes the rest.
+    m_ui->splitter->setStretchFactor(0, 0);
+    m_ui->splitter->setStretchFactor(1, 1);
+    const int handle = m_ui->splitter->handleWidth();
+    m_ui->splitter->setSizes({kOrderPaneWidth - handle, kDockedWidth - kOrderPaneWidth});
     SetWindowSize(kDockedWidth, kDockedHeight);
 
     // What closing writes back: a value the user changes in the window, otherwise what the store
@@ -94,6 +114,7 @@ CCalcMainWindow::CCalcMainWindow(CRepository& repo, ISettingsStore& store, COrde
 
     m_order.SetObserver(this);
     RefreshOrderList();
+    RestoreWindowState();
 }
 
 CCalcMainWindow::~CCalcMainWindow()
@@ -110,69 +131,44 @@ QIcon CCalcMainWindow::AppIcon()
     return icon;
 }
 
-void CCalcMainWindow::CreateMenus()
+void CCalcMainWindow::ConnectCommands()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    file->setObjectName(QStringLiteral("menuFile"));
-    QAction* action = file->addAction(QStringLiteral("New Order"), this, &CCalcMainWindow::OnNewOrder);
-    action->setObjectName(QStringLiteral("actionNewOrder"));
-    file->addSeparator();
-    action = file->addAction(QStringLiteral("Load Order..."), this, &CCalcMainWindow::OnLoadOrder);
-    action->setObjectName(QStringLiteral("actionLoadOrder"));
-    file->addSeparator();
-    action = file->addAction(QStringLiteral("Save Order..."), this, &CCalcMainWindow::OnSaveOrder);
-    action->setObjectName(QStringLiteral("actionSaveOrder"));
-    file->addSeparator();
-    action = file->addAction(QStringLiteral("Quit"), this, &CCalcMainWindow::OnQuit);
-    action->setObjectName(QStringLiteral("actionQuit"));
-    action->setMenuRole(QAction::QuitRole);
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
-    view->setObjectName(QStringLiteral("menuView"));
-    const struct
-    {
-        const char* text;
-        const char* name;
-        int page;
-    } views[] = {
-        {"View Formulas", "actionViewFormulas", 0},
-        {"View Report", "actionViewReport", 1},
-        {"View Profiles", "actionViewProfiles", 3},
-        {"View Costs", "actionViewCosts", 4},
-    };
-    for (const auto& v : views) {
-        const int page = v.page;
-        action = view->addAction(QString::fromLatin1(v.text), this, [this, page] { m_sheet->setCurrentIndex(page); });
-        action->setObjectName(QString::fromLatin1(v.name));
-    }
-
+    connect(m_ui->actionNewOrder, &QAction::triggered, this, &CCalcMainWindow::OnNewOrder);
+    connect(m_ui->actionLoadOrder, &QAction::triggered, this, &CCalcMainWindow::OnLoadOrder);
+    connect(m_ui->actionSaveOrder, &QAction::triggered, this, &CCalcMainWindow::OnSaveOrder);
+    connect(m_ui->actionQuit, &QAction::triggered, this, &CCalcMainWindow::OnQuit);
+    const std::pair<QAction*, int> views[] = {{m_ui->actionViewFormulas, 0},
+                                              {m_ui->actionViewReport, 1},
+                                              {m_ui->actionViewProfiles, 3},
+                                              {m_ui->actionViewCosts, 4}};
+    for (const auto& [action, page] : views)
+        connect(action, &QAction::triggered, this, [this, page = page] { m_sheet->setCurrentIndex(page); });
     // The about box lives where a Qt user looks for it, the Help menu (the application menu on
     // platforms that have one); the menu bar's last item stays "Dock".
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("menuHelp"));
-    action = help->addAction(QStringLiteral("&About Veldras_Vuzovev..."), this, &CCalcMainWindow::OnAbout);
-    action->setObjectName(QStringLiteral("actionAbout"));
-    action->setMenuRole(QAction::AboutRole);
+    connect(m_ui->actionAbout, &QAction::triggered, this, &CCalcMainWindow::OnAbout);
+    connect(m_ui->actionDock, &QAction::triggered, this, &CCalcMainWindow::OnDock);
 
-    action = menuBar()->addAction(QStringLiteral("Dock"), this, &CCalcMainWindow::OnDock);
-    action->setObjectName(QStringLiteral("actionDock"));
+    const std::pair<QPushButton*, void (CCalcMainWindow::*)()> buttons[] = {
+        {m_ui->loadOrderButton, &CCalcMainWindow::OnLoadOrder},
+        {m_ui->saveOrderButton, &CCalcMainWindow::OnSaveOrder},
+        {m_ui->removeItemButton, &CCalcMainWindow::OnRemoveItem},
+        {m_ui->addOrderButton, &CCalcMainWindow::OnAddOrder},
+    };
+    for (const auto& [button, slot] : buttons) {
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, slot);
+    }
+
+    // The logo, centred in a sunken frame below the group; a click opens the about box.
+    m_logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    m_logo->setToolTip(QStringLiteral("About Veldras_Vuzovev"));
+    m_logo->setMinimumHeight(std::max(DialogUnitsY(44), m_logo->pixmap().height() + 2 * m_logo->frameWidth()));
+    m_logo->installEventFilter(this);
 }
 
-void CCalcMainWindow::CreateOrderGroup()
+void CCalcMainWindow::SetUpOrderList()
 {
-    auto* frame = new QGroupBox(QStringLiteral("Items To Craft"), m_client);
-    frame->setGeometry(DialogRect(4, 6, 188, 282));
-
-    m_orderList = new QTreeWidget(m_client);
-    m_orderList->setObjectName(QStringLiteral("orderList"));
-    m_orderList->setGeometry(DialogRect(8, 18, 180, 254));
-    m_orderList->setRootIsDecorated(false);
-    m_orderList->setUniformRowHeights(true);
-    m_orderList->setItemsExpandable(false);
-    m_orderList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_orderList->setIconSize(QSize(CImageList::kImageSize, CImageList::kImageSize));
-    m_orderList->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Qty"), QStringLiteral("1"),
-                                  QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     QHeaderView* header = m_orderList->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
@@ -183,56 +179,20 @@ void CCalcMainWindow::CreateOrderGroup()
     m_orderList->setColumnWidth(kQtyColumn, kQtyWidth);
     for (int c = kFirstTechColumn; c < kColumns; ++c)
         m_orderList->setColumnWidth(c, kTechWidth);
-    // The columns always fit the list's width (see FitOrderColumns).
-    m_orderList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_orderList->installEventFilter(this);
-    m_orderList->viewport()->installEventFilter(this);
+    // "Item" takes what the other columns leave of the list's width: it narrows while the
+    // vertical scroll bar shows or "Qty" is wide, so the technique columns are never cut and
+    // no horizontal scroll bar is needed, and it widens with the pane.
+    header->setSectionResizeMode(kItemColumn, QHeaderView::Stretch);
     QPalette palette = m_orderList->palette();
     palette.setColor(QPalette::Base, ColorFromBgr(0xE0E0E0));
     palette.setColor(QPalette::AlternateBase, ColorFromBgr(0xE0E0E0));
     palette.setColor(QPalette::Text, Qt::black);
     m_orderList->setPalette(palette);
     connect(m_orderList, &QTreeWidget::itemClicked, this, &CCalcMainWindow::OnOrderListClicked);
-
-    const struct
-    {
-        const char* text;
-        const char* name;
-        QRect rect;
-        void (CCalcMainWindow::*slot)();
-    } buttons[] = {
-        {"Load...", "loadButton", DialogRect(8, 272, 44, 12), &CCalcMainWindow::OnLoadOrder},
-        {"Save...", "saveButton", DialogRect(52, 272, 44, 12), &CCalcMainWindow::OnSaveOrder},
-        {"Remove Item", "removeButton", DialogRect(96, 272, 48, 12), &CCalcMainWindow::OnRemoveItem},
-        {"Add Order...", "addOrderButton", DialogRect(144, 272, 44, 12), &CCalcMainWindow::OnAddOrder},
-    };
-    for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.text), m_client);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(b.rect);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, b.slot);
-    }
-
-    // The logo, centred in a sunken frame below the group; a click opens the about box.
-    m_logo = new QLabel(m_client);
-    m_logo->setObjectName(QStringLiteral("logo"));
-    m_logo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_logo->setAlignment(Qt::AlignCenter);
-    m_logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
-    m_logo->setCursor(Qt::PointingHandCursor);
-    m_logo->setToolTip(QStringLiteral("About Veldras_Vuzovev"));
-    QRect logoRect = DialogRect(4, 288, 188, 44);
-    // The logo is never cut: the frame grows to hold the whole picture.
-    logoRect.setHeight(std::max(logoRect.height(), m_logo->pixmap().height() + 2 * m_logo->frameWidth()));
-    m_logo->setGeometry(logoRect);
-    m_logo->installEventFilter(this);
 }
 
-void CCalcMainWindow::CreateSheet()
+void CCalcMainWindow::SetUpSheet()
 {
-    m_sheet = new QTabWidget(m_client);
-    m_sheet->setObjectName(QStringLiteral("sheet"));
     m_sheet->setWindowTitle(kSheetTitle);
     m_sheet->setWindowIcon(AppIcon());
     // Undocked, the sheet is a window of its own that keeps the main window's font and colours.
@@ -250,9 +210,9 @@ void CCalcMainWindow::CreateSheet()
     m_sheet->addTab(m_pageProfile, QStringLiteral("Current Profile"));
     m_sheet->addTab(m_pageCost, QStringLiteral("Cost File"));
     m_sheet->addTab(m_pageSkill, QStringLiteral("Stat Bonuses"));
-    m_sheet->setGeometry(kInitialSheetX, 0, kSheetWidth, kSheetHeight);
     // Closing the undocked sheet docks it again rather than hiding the pages for good.
     m_sheet->installEventFilter(this);
+    m_ui->splitter->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -280,9 +240,8 @@ void CCalcMainWindow::RefreshOrderList()
     m_orderList->setUpdatesEnabled(false);
     m_orderList->clear();
 
-    // Each lookup prefers the technique groups that share the name prefix of the technique
-    // found before, over the whole refresh (a fresh start has an empty name).
-    std::string_view work;
+    // One work record serves the whole refresh.
+    CTechniqueLookup lookup(m_repo);
     const QString noTechnique = QStringLiteral("No technique");
     // "Qty" is as wide as its widest number with the room the view keeps beside the text.
     const QFontMetricsF metrics(m_orderList->font());
@@ -298,38 +257,25 @@ void CCalcMainWindow::RefreshOrderList()
         item->setText(kItemColumn, name);
         item->setToolTip(kItemColumn, name);
         item->setIcon(kItemColumn, m_images.Icon(formula.m_icon));
-        // The number of items the line produces; 64 bits, so no product of two 32-bit
-        // numbers overflows.
-        const QString qty = QString::number(static_cast<qint64>(line.m_orderQty) * formula.m_qtyProduced);
+        const QString qty = QString::number(ItemsProduced(line));
         item->setText(kQtyColumn, qty);
         item->setToolTip(kQtyColumn, qty);
         item->setTextAlignment(kQtyColumn, Qt::AlignCenter);
         qtyWidth = std::max(qtyWidth, static_cast<int>(std::ceil(metrics.horizontalAdvance(qty))) + textMargins);
         // The technique cells show only icons: their tooltips and accessible texts name them.
-        for (int c = kFirstTechColumn; c < kColumns; ++c) {
-            item->setIcon(c, m_images.Icon(kEmptySlotImage));
-            item->setToolTip(c, noTechnique);
-            item->setData(c, Qt::AccessibleTextRole, noTechnique);
-        }
-        int shown = 0;
-        for (const std::string& techName : line.m_techNames) {
-            const CTechnique* tech = m_repo.FindTechnique(techName, work);
-            if (!tech)
-                continue; // unknown names take no column
-            work = tech->m_name;
-            if (shown < kTechColumns) {
-                const QString techText = DecodeDataText(tech->m_name);
-                item->setIcon(kFirstTechColumn + shown, m_images.Icon(tech->m_icon));
-                item->setToolTip(kFirstTechColumn + shown, techText);
-                item->setData(kFirstTechColumn + shown, Qt::AccessibleTextRole, techText);
-            }
-            ++shown;
+        const CTechniqueSlots techniques = TechniqueSlots(lookup, line);
+        const std::array<int32_t, kTechniqueSlots> icons = TechniqueIcons(techniques);
+        for (size_t i = 0; i < kTechniqueSlots; ++i) {
+            const int c = kFirstTechColumn + static_cast<int>(i);
+            const QString text = techniques[i] ? DecodeDataText(techniques[i]->m_name) : noTechnique;
+            item->setIcon(c, m_images.Icon(icons[i]));
+            item->setToolTip(c, text);
+            item->setData(c, Qt::AccessibleTextRole, text);
         }
         items << item;
     }
     m_orderList->addTopLevelItems(items);
     m_orderList->setColumnWidth(kQtyColumn, qtyWidth);
-    FitOrderColumns();
 
     // The selection stays on its row unless lines went away, so that "Remove Item" can be
     // pressed again for the same line while only its quantity drops.
@@ -337,21 +283,6 @@ void CCalcMainWindow::RefreshOrderList()
     if (selected >= 0 && selected < count && count >= previousCount)
         m_orderList->setCurrentItem(m_orderList->topLevelItem(selected));
     m_orderList->setUpdatesEnabled(true);
-}
-
-void CCalcMainWindow::FitOrderColumns()
-{
-    // "Item" takes what the other columns leave of the list's inner width, at most its own
-    // width: it shrinks while the vertical scroll bar shows or "Qty" is wide, so the technique
-    // columns are never cut and no horizontal scroll bar is needed. Until the list is shown its
-    // inner width is the frame's inside.
-    int others = 0;
-    for (int c = kQtyColumn; c < kColumns; ++c)
-        others += m_orderList->columnWidth(c);
-    const int inner = m_orderList->isVisible() ? m_orderList->viewport()->width() : m_orderList->contentsRect().width();
-    const int item = std::clamp(inner - others, m_orderList->header()->minimumSectionSize(), kItemWidth);
-    if (m_orderList->columnWidth(kItemColumn) != item)
-        m_orderList->setColumnWidth(kItemColumn, item);
 }
 
 int CCalcMainWindow::SelectedOrderRow() const
@@ -483,18 +414,27 @@ void CCalcMainWindow::SetWindowSize(int width, int height)
 {
     // The status line, once shown, is added below the client area rather than taken from it.
     const QStatusBar* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
-    setFixedSize(width, height + (status && !status->isHidden() ? status->sizeHint().height() : 0));
+    QSize size(width, height + (status && !status->isHidden() ? status->sizeHint().height() : 0));
+    // The window opens at its smallest size; on a screen too small for it (a small screen, or a
+    // large scale factor) the smallest size is the screen's, so that the window still fits.
+    QSize smallest = size;
+    if (const QScreen* screen = this->screen())
+        smallest = smallest.boundedTo(screen->availableSize());
+    setMinimumSize(smallest);
+    if (isMaximized() || isFullScreen())
+        showNormal();
+    resize(size);
 }
 
 void CCalcMainWindow::ShowStatus(const QString& text)
 {
     statusBar()->showMessage(text);
     statusBar()->setAccessibleName(QStringLiteral("Status"));
-    statusBar()->show();
-    if (IsDocked())
-        SetWindowSize(kDockedWidth, kDockedHeight);
-    else
-        SetWindowSize(kUndockedWidth, kUndockedHeight);
+    if (statusBar()->isHidden()) {
+        statusBar()->show();
+        SetWindowSize(std::max(width(), IsDocked() ? kDockedWidth : kUndockedWidth),
+                      std::max(height(), IsDocked() ? kDockedHeight : kUndockedHeight));
+    }
 }
 
 bool CCalcMainWindow::IsDocked() const
@@ -505,6 +445,7 @@ bool CCalcMainWindow::IsDocked() const
 void CCalcMainWindow::OnDock()
 {
     if (IsDocked()) {
+        m_dockedSplitter = m_ui->splitter->saveState();
         const QPoint topLeft = frameGeometry().topLeft();
         m_sheet->setParent(this,
                            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
@@ -522,11 +463,158 @@ void CCalcMainWindow::OnDock()
         m_sheet->show();
         m_sheet->raise();
     } else {
-        m_sheet->setParent(m_client, Qt::Widget);
-        m_sheet->setGeometry(kDockedSheetX, 0, kSheetWidth, kSheetHeight);
+        // The splitter goes back where it was once the window has its docked width (see
+        // eventFilter): in the undocked width it could not hold the order pane's old width.
+        m_splitterAtResize = m_dockedSplitter;
+        m_ui->splitter->addWidget(m_sheet);
         m_sheet->show();
         setWindowTitle(DockedTitle());
         SetWindowSize(kDockedWidth, kDockedHeight);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's own state: size and place, splitter, sheet, column widths
+
+namespace {
+
+// The window's own values share the prefix "Window." beside the calculator's settings.
+const std::string kGeometryName = "Window.Geometry";
+const std::string kSplitterName = "Window.Splitter";
+const std::string kDockedName = "Window.Docked";
+const std::string kSheetGeometryName = "Window.SheetGeometry";
+const std::string kColumnsPrefix = "Window.Columns.";
+
+std::string Encode(const QByteArray& bytes)
+{
+    return bytes.toBase64().toStdString();
+}
+
+QByteArray Decode(const std::string& text)
+{
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
+// The frame rectangle a saved geometry (QWidget::saveGeometry) restores; null when the bytes
+// are not a saved geometry.
+QRect SavedFrame(const QByteArray& geometry)
+{
+    QDataStream stream(geometry);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    stream >> magic >> major >> minor >> frame;
+    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || major < 1)
+        return {};
+    return frame;
+}
+
+// A window placed at `frame` can be reached: the middle of its top edge, where its title bar
+// is, lies on one of the screens.
+bool FitsAScreen(const QRect& frame)
+{
+    if (!frame.isValid())
+        return false;
+    const QRect titleBar(frame.left() + frame.width() / 4, frame.top(), std::max(1, frame.width() / 2),
+                         std::min(frame.height(), 24));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(titleBar))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::pair<QString, QHeaderView*>> CCalcMainWindow::NamedHeaders() const
+{
+    // Every item view of the window and of the sheet (a child of the window, docked or not) with
+    // a name no other view shares: the name is what its column widths are kept under.
+    std::map<QString, QHeaderView*> byName;
+    std::set<QString> shared;
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+        const QString name = view->objectName();
+        QHeaderView* header = nullptr;
+        if (auto* tree = qobject_cast<QTreeView*>(view))
+            header = tree->header();
+        else if (auto* table = qobject_cast<QTableView*>(view))
+            header = table->horizontalHeader();
+        if (name.isEmpty() || !header)
+            continue;
+        if (!byName.emplace(name, header).second)
+            shared.insert(name);
+    }
+    std::vector<std::pair<QString, QHeaderView*>> headers;
+    for (const auto& [name, header] : byName)
+        if (!shared.count(name))
+            headers.emplace_back(name, header);
+    return headers;
+}
+
+void CCalcMainWindow::SaveWindowState()
+{
+    if (!m_store.CreateKey())
+        return;
+    m_store.SetValue(kGeometryName, Encode(saveGeometry()));
+    m_store.SetValue(kDockedName, IsDocked() ? "1" : "0");
+    m_store.SetValue(kSplitterName, Encode(IsDocked() ? m_ui->splitter->saveState() : m_dockedSplitter));
+    if (!IsDocked())
+        m_store.SetValue(kSheetGeometryName, Encode(m_sheet->saveGeometry()));
+    for (const auto& [name, header] : NamedHeaders())
+        m_store.SetValue(kColumnsPrefix + name.toStdString(), Encode(header->saveState()));
+}
+
+void CCalcMainWindow::RestoreWindowState()
+{
+    if (!m_store.OpenKey())
+        return;
+    // Names are matched without regard to case, as the settings are.
+    std::map<QString, std::string> values;
+    for (const auto& [name, value] : m_store.EnumValues())
+        values[QString::fromStdString(name).toCaseFolded()] = value;
+    const auto value = [&](const std::string& name) {
+        const auto it = values.find(QString::fromStdString(name).toCaseFolded());
+        return it == values.end() ? QByteArray() : Decode(it->second);
+    };
+
+    // A place that no screen shows any more (a screen unplugged, another arrangement) is
+    // dropped: the window opens where the system puts a new one.
+    const QByteArray geometry = value(kGeometryName);
+    if (FitsAScreen(SavedFrame(geometry)))
+        restoreGeometry(geometry);
+    const QByteArray splitter = value(kSplitterName);
+    if (!splitter.isEmpty()) {
+        m_ui->splitter->restoreState(splitter);
+        m_dockedSplitter = splitter;
+    }
+    for (const auto& [name, header] : NamedHeaders()) {
+        const QByteArray state = value(kColumnsPrefix + name.toStdString());
+        if (!state.isEmpty())
+            header->restoreState(state);
+    }
+    const auto docked = values.find(QString::fromStdString(kDockedName).toCaseFolded());
+    m_undockAtShow = docked != values.end() && docked->second == "0";
+    const QByteArray sheetGeometry = value(kSheetGeometryName);
+    if (m_undockAtShow && FitsAScreen(SavedFrame(sheetGeometry)))
+        m_sheetGeometryAtShow = sheetGeometry;
+}
+
+void CCalcMainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The sheet is lifted out as it was when the window closed, once the window is on screen.
+    if (m_undockAtShow) {
+        m_undockAtShow = false;
+        // The splitter keeps the place it had while docked, for the next docking.
+        const QByteArray dockedSplitter = m_dockedSplitter;
+        OnDock();
+        m_dockedSplitter = dockedSplitter;
+        if (!m_sheetGeometryAtShow.isEmpty())
+            m_sheet->restoreGeometry(m_sheetGeometryAtShow);
+        m_sheetGeometryAtShow.clear();
     }
 }
 
@@ -631,8 +719,10 @@ void CCalcMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!m_quitting)
+    if (!m_quitting) {
         WriteSettings(SettingsToWriteBack(m_storedSettings, m_settingsAtStart, m_repo.m_settings), m_store);
+        SaveWindowState();
+    }
     if (!IsDocked())
         m_sheet->hide();
     event->accept();
@@ -658,9 +748,18 @@ bool CCalcMainWindow::eventFilter(QObject* watched, QEvent* event)
         OnDock();
         return true;
     }
-    if ((watched == m_orderList->viewport() && event->type() == QEvent::Resize) ||
-        (watched == m_orderList && event->type() == QEvent::Show))
-        FitOrderColumns();
+    if (watched == m_ui->splitter && event->type() == QEvent::Resize && !m_splitterAtResize.isEmpty() &&
+        m_ui->splitter->width() >= kDockedWidth - kSplitterSlack) {
+        // After the splitter has handled its own resize.
+        QMetaObject::invokeMethod(
+            this,
+            [this, state = m_splitterAtResize] {
+                if (IsDocked())
+                    m_ui->splitter->restoreState(state);
+            },
+            Qt::QueuedConnection);
+        m_splitterAtResize.clear();
+    }
     if (watched == m_logo && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         OnAbout();

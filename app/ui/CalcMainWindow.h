@@ -7,6 +7,10 @@
 
 #include <QMainWindow>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class CPageCost;
 class CPageCraft;
 class CPageProfile;
@@ -18,7 +22,11 @@ class ISettingsStore;
 class IUserPrompts;
 class QLabel;
 class QTabWidget;
+class QHeaderView;
 class QTreeWidget;
+namespace Ui {
+class CalcMainWindow;
+}
 
 // The calculator's main window: the order list "Items To Craft" with its buttons and the logo
 // on the left, the sheet of six pages on the right. It keeps the order list in step with the
@@ -80,13 +88,19 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateMenus();
-    void CreateOrderGroup();
-    void CreateSheet();
+    void ConnectCommands();
+    void SetUpOrderList();
+    void SetUpSheet();
+    // The window's size and place, the splitter, the sheet's docking and every named item
+    // view's column widths, kept in the settings store between runs.
+    void SaveWindowState();
+    void RestoreWindowState();
+    std::vector<std::pair<QString, QHeaderView*>> NamedHeaders() const;
     void LoadOrder(bool replace);
     // Writes the order to `path`; on failure the user is told and false returned.
     bool SaveOrderTo(const QString& path);
@@ -94,7 +108,6 @@ private:
     bool ConfirmClose();
     bool SaveUnsavedWork();
     void OnOrderListClicked();
-    void FitOrderColumns();
     int SelectedOrderRow() const;
     QString DockedTitle() const;
     QString LatestVersion() const;
@@ -107,6 +120,7 @@ private:
     IUserPrompts& m_prompts;
     CImageList m_images;
     CCalcContext m_context;
+    std::unique_ptr<Ui::CalcMainWindow> m_ui;
 
     QWidget* m_client = nullptr;
     QTreeWidget* m_orderList = nullptr;
@@ -122,4 +136,8 @@ private:
     QString m_orderFile;
     CSettings m_settingsAtStart;
     CSettings m_storedSettings;
+    QByteArray m_dockedSplitter;      // the splitter as it was while the sheet was docked
+    bool m_undockAtShow = false;      // the sheet was undocked when the window last closed
+    QByteArray m_sheetGeometryAtShow; // and stood there
+    QByteArray m_splitterAtResize;    // to restore once the docked window has its width
 };

@@ -2,9 +2,8 @@
 
 #include "common/ui/DialogUnits.h"
 #include "common/ui/ImageList.h"
+#include "ui_FormulaFilterDlg.h"
 
-#include <QGroupBox>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -106,19 +105,6 @@ const char* const kDefenses[] = {
     "Spirit Ward",
 };
 
-QTreeWidget* MakeTree(const QString& name, const QRect& rect, QWidget* parent)
-{
-    auto* tree = new QTreeWidget(parent);
-    tree->setObjectName(name);
-    tree->setGeometry(rect);
-    tree->setHeaderHidden(true);
-    tree->setRootIsDecorated(true);
-    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree->setMouseTracking(true); // hot tracking
-    tree->setIconSize(QSize(CImageList::kImageSize, CImageList::kImageSize));
-    return tree;
-}
-
 // A root with its children appended in order, unchecked, then expanded.
 template <size_t N>
 void AddRoot(QTreeWidget* tree, const QIcon& icon, const char* text, const char* const (&children)[N])
@@ -141,63 +127,20 @@ void AddRoot(QTreeWidget* tree, const QIcon& icon, const char* text, const char*
 CFormulaFilterDlg::CFormulaFilterDlg(const CImageList& images, QWidget* parent)
     : QDialog(parent)
     , m_images(images)
+    , m_ui(std::make_unique<Ui::FormulaFilterDlg>())
 {
-    setObjectName(QStringLiteral("formulaFilterDlg"));
-    setWindowTitle(QStringLiteral("Select Formulas To Filter"));
-    setFixedSize(DialogUnitsX(343), DialogUnitsY(294));
-
-    auto* byCraft = new QGroupBox(QStringLiteral("By Craft"), this);
-    byCraft->setGeometry(DialogRect(4, 4, 166, 269));
-    auto* byAdventure = new QGroupBox(QStringLiteral("By Adventure"), this);
-    byAdventure->setGeometry(DialogRect(173, 4, 166, 269));
-
-    m_craftTree = MakeTree(QStringLiteral("craftTree"), DialogRect(12, 17, 150, 239), this);
-    m_craftTree->setAccessibleName(byCraft->title());
-    m_adventureTree = MakeTree(QStringLiteral("adventureTree"), DialogRect(181, 17, 150, 239), this);
-    m_adventureTree->setAccessibleName(byAdventure->title());
-
-    // "All" and "None" have nothing to act on: the check marks have no reader.
-    const struct
-    {
-        const char* text;
-        const char* name;
-        QRect rect;
-    } buttons[] = {
-        {"None", "craftNoneButton", DialogRect(75, 257, 42, 12)},
-        {"All", "craftAllButton", DialogRect(119, 257, 42, 12)},
-        {"None", "adventureNoneButton", DialogRect(244, 257, 42, 12)},
-        {"All", "adventureAllButton", DialogRect(288, 257, 42, 12)},
-    };
-    QPushButton* made[4];
-    int i = 0;
-    for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.text), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(b.rect);
-        button->setAutoDefault(false);
-        made[i++] = button;
+    m_ui->setupUi(this);
+    m_craftTree = m_ui->craftTree;
+    m_adventureTree = m_ui->adventureTree;
+    for (QTreeWidget* tree : {m_craftTree, m_adventureTree}) {
+        tree->setMouseTracking(true); // hot tracking
+        tree->setIconSize(QSize(CImageList::kImageSize, CImageList::kImageSize));
     }
-
-    auto* filter = new QPushButton(QStringLiteral("Filter"), this);
-    filter->setObjectName(QStringLiteral("filterButton"));
-    filter->setGeometry(DialogRect(235, 276, 50, 14));
-    filter->setDefault(true);
-    connect(filter, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setGeometry(DialogRect(288, 276, 50, 14));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    // Left tree and its buttons, then the right tree and its buttons, then the dialog's own.
-    setTabOrder(m_craftTree, made[0]);
-    setTabOrder(made[0], made[1]);
-    setTabOrder(made[1], m_adventureTree);
-    setTabOrder(m_adventureTree, made[2]);
-    setTabOrder(made[2], made[3]);
-    setTabOrder(made[3], filter);
-    setTabOrder(filter, cancel);
+    // "All" and "None" have nothing to act on: the check marks have no reader.
+    resize(DialogUnitsX(343), DialogUnitsY(294));
 }
+
+CFormulaFilterDlg::~CFormulaFilterDlg() = default;
 
 void CFormulaFilterDlg::setVisible(bool visible)
 {

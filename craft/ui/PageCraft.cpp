@@ -12,12 +12,14 @@
 #include "craft/ui/RequirementModel.h"
 #include "data/Repository.h"
 #include "order/Order.h"
+#include "ui_PageCraft.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -35,14 +37,17 @@ constexpr int kTierImage = 1;
 constexpr int kPlaceholderImage = 0;
 const QString kPlaceholderText = QStringLiteral("#LOAD#");
 
-// Requirement list columns: caption and width in pixels.
+// Requirement list columns: caption, width in pixels, and for the amounts the widest text of
+// game-sized data, which the column is made wide enough to hold.
 const struct
 {
     const char* caption;
     int width;
+    const char* widest;
 } kRequirementColumns[] = {
-    {"Resource", 210}, {"Efficiency", 60}, {"Need", 54}, {"Skill Used", 100}, {"Min Skill", 52},
-    {"Opt Skill", 52}, {"Cur Skill", 52},  {"Cost", 60}, {"Total", 80},
+    {"Resource", 210, nullptr},   {"Efficiency", 60, nullptr}, {"Need", 54, "8888->8888"},
+    {"Skill Used", 100, nullptr}, {"Min Skill", 52, nullptr},  {"Opt Skill", 52, nullptr},
+    {"Cur Skill", 52, nullptr},   {"Cost", 60, "88s 888c"},    {"Total", 80, "88g 888s 888c"},
 };
 
 // A tree item that keeps its text, icon, kind and record in members rather than as item data:
@@ -146,6 +151,7 @@ QTreeWidgetItem* SelectedItem(const QTreeWidget* tree)
 CPageCraft::CPageCraft(CCalcContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
+    , m_ui(std::make_unique<Ui::PageCraft>())
 {
     CreateControls();
     // The title is drawn in the grid's bold font, so it is measured in that font.
@@ -165,144 +171,85 @@ CPageCraft::~CPageCraft() = default;
 
 void CPageCraft::CreateControls()
 {
-    const CImageList& images = m_context.m_images;
+    m_ui->setupUi(this);
+    m_findField = m_ui->findField;
+    m_filterButton = m_ui->filterButton;
+    m_collapseButton = m_ui->collapseButton;
+    m_formulaTree = m_ui->formulaTree;
+    m_techTree = m_ui->techniqueTree;
+    m_applyButton = m_ui->applyButton;
+    m_removeButton = m_ui->removeButton;
+    m_appliedList = m_ui->appliedList;
+    m_descGrid = m_ui->descriptionGrid;
+    m_requirementList = m_ui->requirementList;
+    m_addButton = m_ui->addCraftItemButton;
+
     const QSize iconSize(CImageList::kImageSize, CImageList::kImageSize);
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_formulaTree), static_cast<QAbstractItemView*>(m_techTree),
+          static_cast<QAbstractItemView*>(m_appliedList)})
+        view->setIconSize(iconSize);
 
-    const auto label = [this](const QString& text, const QRect& rect) {
-        auto* l = new QLabel(text, this);
-        l->setGeometry(rect);
-        return l;
-    };
-    const auto button = [this](const QString& text, const char* name, const QRect& rect) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(rect);
-        // Enter presses the button that has the focus, as in a dialog; elsewhere on the page
-        // it presses "Add Craft Item".
-        b->setAutoDefault(true);
-        return b;
-    };
-
-    // The Formulas column: the label, the find field and the two buttons above the tree.
-    m_formulaLabel = label(QStringLiteral("Formulas"), DialogRect(4, 6, 40, 8));
-    m_findField = new QLineEdit(this);
-    m_findField->setObjectName(QStringLiteral("findField"));
-    m_findField->setGeometry(DialogRect(46, 4, 95, 12));
-    m_findField->setPlaceholderText(QStringLiteral("Find formula"));
-    m_findField->setAccessibleName(QStringLiteral("Find formula"));
-    m_findField->setClearButtonEnabled(true);
+    // "?" and "^" are as narrow as their one-character captions, the find field takes the rest.
+    for (QPushButton* small : {m_filterButton, m_collapseButton})
+        small->setMaximumWidth(DialogUnitsX(14));
     m_findField->installEventFilter(this);
     connect(m_findField, &QLineEdit::textChanged, this, &CPageCraft::SetFindText);
-
-    m_filterButton = button(QStringLiteral("?"), "filterButton", DialogRect(143, 4, 14, 12));
-    m_filterButton->setToolTip(QStringLiteral("Select formulas to filter"));
-    m_filterButton->setAccessibleDescription(m_filterButton->toolTip());
     connect(m_filterButton, &QPushButton::clicked, this, &CPageCraft::OnFilterButton);
-    m_collapseButton = button(QStringLiteral("^"), "collapseButton", DialogRect(157, 4, 14, 12));
-    m_collapseButton->setToolTip(QStringLiteral("Collapse all formulas"));
-    m_collapseButton->setAccessibleDescription(m_collapseButton->toolTip());
     connect(m_collapseButton, &QPushButton::clicked, this, &CPageCraft::CollapseAll);
 
-    m_formulaTree = new QTreeWidget(this);
-    m_formulaTree->setObjectName(QStringLiteral("formulaTree"));
-    m_formulaTree->setGeometry(DialogRect(4, 16, 168, 191));
-    m_formulaTree->setHeaderHidden(true);
-    m_formulaTree->setUniformRowHeights(true);
-    m_formulaTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_formulaTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_formulaTree->setMouseTracking(true);
-    m_formulaTree->setIconSize(iconSize);
-    m_formulaTree->setAccessibleName(m_formulaLabel->text());
     connect(m_formulaTree, &QTreeWidget::itemSelectionChanged, this, &CPageCraft::OnFormulaSelectionChanged);
     // A branch closed over the selected formula hides it; opened again, it shows it.
     connect(m_formulaTree, &QTreeWidget::itemCollapsed, this, [this] { KeepSelectionVisible(); });
     connect(m_formulaTree, &QTreeWidget::itemExpanded, this, [this] { KeepSelectionVisible(); });
-
-    // The Techniques column.
-    QLabel* techLabel = label(QStringLiteral("Techniques Available"), DialogRect(176, 6, 144, 8));
-    m_techTree = new QTreeWidget(this);
-    m_techTree->setObjectName(QStringLiteral("techniqueTree"));
-    m_techTree->setGeometry(DialogRect(176, 16, 144, 124));
-    m_techTree->setHeaderHidden(true);
-    m_techTree->setUniformRowHeights(true);
-    m_techTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_techTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_techTree->setIconSize(iconSize);
-    m_techTree->setAccessibleName(techLabel->text());
     connect(m_techTree, &QTreeWidget::itemExpanded, this, &CPageCraft::OnTechniqueExpanded);
-
-    m_applyButton = button(QStringLiteral("Apply"), "applyButton", DialogRect(208, 144, 32, 12));
     connect(m_applyButton, &QPushButton::clicked, this, &CPageCraft::OnApply);
-    m_removeButton = button(QStringLiteral("Remove"), "removeButton", DialogRect(260, 144, 32, 12));
     connect(m_removeButton, &QPushButton::clicked, this, &CPageCraft::OnRemove);
-
-    QLabel* appliedLabel = label(QStringLiteral("Techniques Applied"), DialogRect(176, 162, 144, 8));
-    m_appliedList = new QTreeWidget(this);
-    m_appliedList->setObjectName(QStringLiteral("appliedList"));
-    m_appliedList->setGeometry(DialogRect(176, 172, 144, 33));
-    m_appliedList->setHeaderLabels({QStringLiteral("Tech")});
-    m_appliedList->setHeaderHidden(true);
-    m_appliedList->setRootIsDecorated(false);
-    m_appliedList->setUniformRowHeights(true);
-    m_appliedList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_appliedList->setIconSize(iconSize);
     m_appliedList->setColumnWidth(0, 180);
-    m_appliedList->setAccessibleName(appliedLabel->text());
 
-    // The Description column.
-    QLabel* descLabel = label(QStringLiteral("Description"), DialogRect(324, 6, 164, 8));
-    m_descGrid = new CGridWidget(this);
-    m_descGrid->setObjectName(QStringLiteral("descriptionGrid"));
-    m_descGrid->setGeometry(DialogRect(324, 17, 164, 188));
     m_descGrid->SetFixedRows(0);
-    m_descGrid->setShowGrid(false);
-    // Values are wrapped well inside the value column, so a vertical scroll bar covers no text
-    // and needs no horizontal one beside it.
-    m_descGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_descGrid->setAccessibleName(descLabel->text());
 
     // The requirement list across the bottom, a view of the engine's lines made as they are shown.
     QStringList captions;
     for (const auto& column : kRequirementColumns)
         captions << QString::fromLatin1(column.caption);
     m_requirementModel = new CRequirementModel(captions, this);
-    m_requirementList = new QTreeView(this);
-    m_requirementList->setObjectName(QStringLiteral("requirementList"));
-    m_requirementList->setGeometry(DialogRect(4, 211, 484, 86));
-    m_requirementList->setRootIsDecorated(false);
-    m_requirementList->setUniformRowHeights(true);
-    m_requirementList->setItemsExpandable(false);
-    m_requirementList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_requirementList->setAccessibleName(QStringLiteral("Requirements"));
     m_requirementList->setModel(m_requirementModel);
     QHeaderView* header = m_requirementList->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     for (int c = 0; c < captions.size(); ++c)
-        m_requirementList->setColumnWidth(c, kRequirementColumns[c].width);
+        m_requirementList->setColumnWidth(c, RequirementColumnWidth(c));
+    // "Resource" takes what the other columns leave: when the vertical scroll bar shows it is
+    // "Resource" that narrows, and the amounts on the right stay whole.
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setMinimumSectionSize(DialogUnitsX(20));
 
     // Never shown: its font and column widths are what the Description's text is measured with.
     m_measureList = new QTreeWidget(this);
     m_measureList->setObjectName(QStringLiteral("measuringList"));
-    m_measureList->setGeometry(DialogRect(4, 296, 164, 12));
     m_measureList->setHeaderLabels({QStringLiteral("Summary"), QString()});
     m_measureList->setColumnWidth(0, kMeasureLabelWidth);
     m_measureList->setColumnWidth(1, kMeasureValueWidth);
     m_measureList->setFocusPolicy(Qt::NoFocus);
     m_measureList->hide();
 
-    m_addButton = button(QStringLiteral("Add Craft Item"), "addCraftItemButton", DialogRect(432, 299, 54, 12));
-    m_addButton->setDefault(true);
     connect(m_addButton, &QPushButton::clicked, this, &CPageCraft::AddCraftItem);
 
-    m_filterDlg = new CFormulaFilterDlg(images, this);
+    m_filterDlg = new CFormulaFilterDlg(m_context.m_images, this);
+}
 
-    // Top left to bottom right, a column at a time.
-    const QWidget* order[] = {m_findField, m_filterButton,    m_collapseButton, m_formulaTree,
-                              m_techTree,  m_applyButton,     m_removeButton,   m_appliedList,
-                              m_descGrid,  m_requirementList, m_addButton};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+int CPageCraft::RequirementColumnWidth(int column) const
+{
+    // The amounts' columns hold the widest amount of game-sized data; the others keep their
+    // widths in pixels.
+    const int width = kRequirementColumns[column].width;
+    const char* widest = kRequirementColumns[column].widest;
+    if (!widest)
+        return width;
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_requirementList) + 1);
+    return std::max(width, m_requirementList->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + margins);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,12 +423,11 @@ void CPageCraft::KeepSelectionVisible()
 void CPageCraft::SetAppliedTechniques(const std::vector<std::string>& names)
 {
     m_appliedList->clear();
-    std::string_view work;
+    CTechniqueLookup lookup(m_context.m_repo);
     for (const std::string& name : names) {
-        const CTechnique* tech = m_context.m_repo.FindTechnique(name, work);
+        const CTechnique* tech = lookup.Find(name);
         if (!tech)
             continue;
-        work = tech->m_name;
         QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(tech->m_icon), kTechniqueItem);
         row->setData(0, kRecordRole, QByteArray::fromStdString(name));
         m_appliedList->addTopLevelItem(row);
@@ -663,16 +609,11 @@ void CPageCraft::OnApply()
 void CPageCraft::ApplyTechnique(const std::string& name)
 {
     const CFormula* f = SelectedFormula();
-    const CTechnique* tech = f ? m_context.m_repo.FindTechnique(name, std::string_view()) : nullptr;
-    if (!tech)
+    if (!f || !m_context.m_repo.FindTechnique(name, std::string_view()))
         return;
-    QTreeWidgetItem* row = MakeItem(DecodeDataText(name), m_context.m_images.Icon(tech->m_icon), kTechniqueItem);
-    row->setData(0, kRecordRole, QByteArray::fromStdString(name));
-    // Dyes lead the list; every other technique follows those applied before it.
-    if (name.find("Armor Dye") != std::string::npos)
-        m_appliedList->insertTopLevelItem(0, row);
-    else
-        m_appliedList->addTopLevelItem(row);
+    std::vector<std::string> names = AppliedNames();
+    InsertAppliedTechnique(names, name);
+    SetAppliedTechniques(names);
     FillTechniqueTree(*f);
     ShowFormula(*f);
 }

@@ -21,6 +21,9 @@ class QPushButton;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace Ui {
+class PageCraft;
+}
 
 // The "Craft" page: browses the formulas of every craft by tier, applies techniques to the
 // selected formula, shows its Description and what each resource needs and costs at the
@@ -90,6 +93,7 @@ protected:
 
 private:
     void CreateControls();
+    int RequirementColumnWidth(int column) const;
     void OnFormulaSelectionChanged();
     void OnTechniqueExpanded(QTreeWidgetItem* item);
     void ClearFormulaControls();
@@ -105,8 +109,8 @@ private:
     void EnterFindResults();
 
     CCalcContext& m_context;
+    std::unique_ptr<Ui::PageCraft> m_ui;
 
-    QLabel* m_formulaLabel = nullptr;
     QLineEdit* m_findField = nullptr;
     QPushButton* m_filterButton = nullptr;
     QPushButton* m_collapseButton = nullptr;

@@ -90,3 +90,21 @@ inline COrderLine PageLine(const CRepository& repo, const CFormula& f, int qty, 
     line.m_skillAdjust = TotalSkillAdjust(repo, line.m_techNames);
     return line;
 }
+
+// All of a formula's requirement lines at once.
+inline std::vector<CResourceLine> BuildResourceLines(const CRepository& repo, const CFormula& f,
+                                                     const std::vector<std::string>& names)
+{
+    const CResourceLines lines(repo, f, names);
+    std::vector<CResourceLine> out;
+    for (size_t i = 0; i < lines.Count(); ++i)
+        out.push_back(lines.Line(i));
+    return out;
+}
+
+// TechniqueFits with the applied techniques named.
+inline bool TechniqueFits(const CRepository& repo, const CTechnique& t, const CFormula& f,
+                          const std::vector<std::string>& names)
+{
+    return TechniqueFits(t, f, ResolveTechniques(repo, names));
+}

@@ -421,3 +421,71 @@ TEST(OrderTest, UnclosedItemsDoNotEachTakeTheNameBelowThem)
 }
 
 } // namespace
+
+// A line produces its crafts times the formula's quantity produced, in 64 bits.
+TEST(OrderLineTest, ItemsProducedIsCraftsTimesQuantityProduced)
+{
+    CFormula pack = Item("Pack", 1, "Backpack");
+    pack.m_qtyProduced = 5;
+    const struct
+    {
+        int32_t crafts;
+        int32_t produced;
+        int64_t items;
+    } cases[] = {
+        {3, 5, 15}, {1, 1, 1}, {0, 5, 0}, {2147483647, 5, 10737418235}, {-2, 5, -10},
+    };
+    for (const auto& c : cases) {
+        pack.m_qtyProduced = c.produced;
+        EXPECT_EQ(ItemsProduced(Line(pack, c.crafts)), c.items) << c.crafts << " x " << c.produced;
+    }
+}
+
+// The four slots show the first four known techniques, in order; unknown names take no slot;
+// the lookup's work record carries from one line to the next, as over one refresh.
+TEST(OrderLineTest, TechniqueSlotsShowTheFirstFourKnownTechniques)
+{
+    CRepository repo;
+    const auto icon = [](CTechnique t, int32_t i) {
+        t.m_icon = i;
+        return t;
+    };
+    repo.AddTechniqueGroup(Craft("General",
+                                 {icon(Tech("A", 1, "Weapon"), 10), icon(Tech("B", 1, "Weapon"), 11),
+                                  icon(Tech("C", 1, "Weapon"), 12), icon(Tech("D", 1, "Weapon"), 13),
+                                  icon(Tech("E", 1, "Weapon"), 14), icon(Tech("Edge", 1, "Weapon"), 15)}));
+    repo.AddTechniqueGroup(Craft(
+        "Smithing:Blades", {icon(Tech("Smithing:Blades", 1, "Weapon"), 20), icon(Tech("Edge", 1, "Weapon"), 21)}));
+    const CFormula sword = Item("Sword", 2, "Weapon");
+    const int32_t e = kEmptySlotImage;
+    const struct
+    {
+        std::vector<std::string> techs;
+        std::array<int32_t, kTechniqueSlots> icons;
+    } cases[] = {
+        {{}, {e, e, e, e}},
+        {{"Nothing", "Unknown"}, {e, e, e, e}},
+        {{"B", "Nothing", "A"}, {11, 10, e, e}},
+        {{"A", "B", "C", "D", "E"}, {10, 11, 12, 13}},
+        // The group found before is preferred for a name that two groups hold...
+        {{"Smithing:Blades", "Edge"}, {20, 21, e, e}},
+        // ...also when it was found on the line before.
+        {{"Smithing:Blades"}, {20, e, e, e}},
+        {{"Edge"}, {21, e, e, e}},
+    };
+    CTechniqueLookup lookup(repo);
+    for (const auto& c : cases)
+        EXPECT_EQ(TechniqueIcons(TechniqueSlots(lookup, Line(sword, 1, c.techs))), c.icons)
+            << testing::PrintToString(c.techs);
+    CTechniqueLookup fresh(repo);
+    EXPECT_EQ(TechniqueIcons(TechniqueSlots(fresh, Line(sword, 1, {"Edge"})))[0], 15);
+}
+
+// A dye goes to the top of the applied techniques, any other technique after the others.
+TEST(OrderLineTest, DyesLeadTheAppliedTechniques)
+{
+    std::vector<std::string> names;
+    for (const char* name : {"Temper", "Blue Armor Dye", "Polish", "Red Armor Dye", "Armor dye"})
+        InsertAppliedTechnique(names, name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Red Armor Dye", "Blue Armor Dye", "Temper", "Polish", "Armor dye"}));
+}

@@ -160,19 +160,16 @@ TEST_F(RepositoryTest, LookupsFollowTheirOrderRules)
 
     // A fresh work record prefers groups without ":"; a work record named like
     // "Armorcraft:Plate" prefers the groups of the same prefix.
-    CTechnique work;
-    ASSERT_TRUE(repo.FindTechnique("Temper", work));
-    EXPECT_EQ(work.m_icon, 1);
-    work.m_name = "Armorcraft:Plate";
-    ASSERT_TRUE(repo.FindTechnique("Temper", work));
-    EXPECT_EQ(work.m_icon, 3);
-    work.m_name = "Armorcraft:Plate";
-    ASSERT_TRUE(repo.FindTechnique("Polish", work)); // second pass over all groups
-    EXPECT_EQ(work.m_icon, 2);
-    CTechnique untouched;
-    untouched.m_icon = 42;
-    EXPECT_FALSE(repo.FindTechnique("Nothing", untouched));
-    EXPECT_EQ(untouched.m_icon, 42);
+    const CTechnique* t = repo.FindTechnique("Temper", std::string_view());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->m_icon, 1);
+    t = repo.FindTechnique("Temper", "Armorcraft:Plate");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->m_icon, 3);
+    t = repo.FindTechnique("Polish", "Armorcraft:Plate"); // second pass over all groups
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->m_icon, 2);
+    EXPECT_FALSE(repo.FindTechnique("Nothing", "Armorcraft:Plate"));
 }
 
 TEST_F(RepositoryTest, SettingsChooseThePriceListAndTheProfileDirectory)

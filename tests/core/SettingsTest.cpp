@@ -91,8 +91,15 @@ TEST(Settings, WriteCreatesTheKeyWithExactlyTwoValues)
               (std::vector<std::pair<std::string, std::string>>{{"CurrentCostFile", "ComponentCosts_ICE.xml"},
                                                                 {"CurrentProfile", "Journeyman.xml"}}));
 
-    CMemorySettingsStore failing;
-    failing.m_failWrites = true;
+    // A store that cannot be written to.
+    class CFailingStore : public ISettingsStore
+    {
+    public:
+        bool OpenKey() override { return false; }
+        std::vector<std::pair<std::string, std::string>> EnumValues() override { return {}; }
+        bool CreateKey() override { return false; }
+        bool SetValue(const std::string&, const std::string&) override { return false; }
+    } failing;
     EXPECT_FALSE(WriteSettings(s, failing));
 }
 

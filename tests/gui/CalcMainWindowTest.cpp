@@ -28,8 +28,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -110,6 +113,19 @@ struct Calc
 // its frame reads as its inside, and its place may pass through others while the manager frames
 // it. Waits until `window` has the frame `framed` has (their title bars are alike); on a
 // platform without frames that is at once.
+// Where the docked sheet stands in the window's client area.
+QPoint SheetPlace(const CCalcMainWindow& window)
+{
+    return window.Sheet()->mapTo(window.centralWidget(), QPoint(0, 0));
+}
+
+// At the top of the client area, a few pixels at most from where the sheet stood in the
+// window of fixed size (290): the pages' own smallest widths may push it aside a little.
+bool NearOldPlace(const QPoint& place)
+{
+    return place.y() == 0 && std::abs(place.x() - 290) <= 4;
+}
+
 void WaitForFrame(const QWidget& framed, const QWidget& window)
 {
     const auto strut = [](const QWidget& w) { return w.geometry().topLeft() - w.frameGeometry().topLeft(); };
@@ -185,7 +201,12 @@ private slots:
         QVERIFY(qobject_cast<CPageProfile*>(sheet->widget(3)));
         QVERIFY(qobject_cast<CPageCost*>(sheet->widget(4)));
         QVERIFY(qobject_cast<CPageSkill*>(sheet->widget(5)));
-        QCOMPARE(sheet->geometry(), QRect(290, 0, 762, 580));
+        // Beside the order pane, at its place of old, filling the rest of the window.
+        calc.Show();
+        QCOMPARE(calc.window->size(), QSize(1062, 600));
+        QVERIFY(NearOldPlace(SheetPlace(*calc.window)));
+        QCOMPARE(SheetPlace(*calc.window).x() + sheet->width(), calc.window->width());
+        QCOMPARE(sheet->height(), calc.window->centralWidget()->height());
     }
 
     void viewCommandsActivateTheirPages()
@@ -243,9 +264,12 @@ private slots:
         for (int col = 2; col < 6; ++col)
             QVERIFY(iconIs(1, col, 2));
 
-        const int widths[] = {158, 30, 18, 18, 18, 18};
-        for (int col = 0; col < 6; ++col)
-            QCOMPARE(calc.List()->columnWidth(col), widths[col]);
+        // "Item" takes the room the others leave.
+        calc.Show();
+        const int widths[] = {30, 18, 18, 18, 18};
+        for (int col = 1; col < 6; ++col)
+            QCOMPARE(calc.List()->columnWidth(col), widths[col - 1]);
+        QCOMPARE(calc.List()->columnWidth(0), calc.List()->viewport()->width() - 102);
     }
 
     void addMergesAndRemoveTakesOneOffTheSelectedLine()
@@ -257,16 +281,16 @@ private slots:
         calc.order.AddOrderLine(calc.Line("Iron Sword", {"Keen Edge"}), 1);
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Iron Sword 1"}));
 
-        calc.Click("removeButton"); // nothing selected: nothing happens
+        calc.Click("removeItemButton"); // nothing selected: nothing happens
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Iron Sword 1"}));
 
         calc.ClickRow(0);
-        calc.Click("removeButton");
+        calc.Click("removeItemButton");
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 1", "Iron Sword 1"}));
-        calc.Click("removeButton"); // the selection stays while only the quantity dropped
+        calc.Click("removeItemButton"); // the selection stays while only the quantity dropped
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 1"}));
         QCOMPARE(calc.order.Lines().front().m_techNames, (std::vector<std::string>{"Keen Edge"}));
-        calc.Click("removeButton"); // the removed line's selection went with it
+        calc.Click("removeItemButton"); // the removed line's selection went with it
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 1"}));
 
         calc.Trigger("actionNewOrder");
@@ -279,7 +303,7 @@ private slots:
     void newOrderClearsTheSelection_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("load") << "loadButton";
+        QTest::newRow("load") << "loadOrderButton";
         QTest::newRow("load order") << "actionLoadOrder";
         QTest::newRow("new order") << "actionNewOrder";
     }
@@ -300,7 +324,7 @@ private slots:
             calc.Click(command.toLatin1().constData());
         QVERIFY(calc.List()->selectedItems().isEmpty());
         const QStringList rows = calc.Rows();
-        calc.Click("removeButton");
+        calc.Click("removeItemButton");
         QCOMPARE(calc.Rows(), rows);
     }
 
@@ -314,12 +338,12 @@ private slots:
         calc.order.AddOrderLine(calc.Line("Iron Sword", {"Keen Edge"}), 2);
         calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 3);
         calc.prompts.m_paths = QStringList{saved};
-        calc.Click("saveButton");
+        calc.Click("saveOrderButton");
         QCOMPARE(ReadFile(saved), ReadFile(fixture));
 
         calc.Trigger("actionNewOrder");
         calc.prompts.m_paths = QStringList{saved, fixture, fixture};
-        calc.Click("loadButton");
+        calc.Click("loadOrderButton");
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15"}));
         calc.Click("addOrderButton"); // appended, not merged
         QCOMPARE(calc.Rows(),
@@ -327,7 +351,7 @@ private slots:
         calc.Trigger("actionLoadOrder"); // replaces
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15"}));
 
-        calc.Click("loadButton"); // cancelled dialog: nothing changes
+        calc.Click("loadOrderButton"); // cancelled dialog: nothing changes
         calc.Trigger("actionSaveOrder");
         QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 2", "Bundle of Arrows 15"}));
         QVERIFY(calc.prompts.m_messages.isEmpty());
@@ -356,7 +380,7 @@ private slots:
         const QString notAnOrder = kDataDir + QStringLiteral("/Orders/NotAnOrder.xml");
         const QString missing = kDataDir + QStringLiteral("/Orders/Missing.xml");
         const QString folder = kDataDir + QStringLiteral("/Orders");
-        for (const char* button : {"loadButton", "addOrderButton"}) {
+        for (const char* button : {"loadOrderButton", "addOrderButton"}) {
             const QString name = QString::fromLatin1(button);
             QTest::addRow("%s, not an order", button) << name << notAnOrder << "File is not a valid Order File";
             QTest::addRow("%s, missing", button)
@@ -411,7 +435,7 @@ private slots:
             file.write(old);
         }
         calc.prompts.m_paths = QStringList{path};
-        calc.Click("loadButton");
+        calc.Click("loadOrderButton");
         QCOMPARE(calc.Rows(), QStringList{QStringLiteral("Iron Sword 1")});
         QCOMPARE(calc.prompts.m_messages,
                  QStringList{QString::fromUtf8("Skipped order line: Mithril Sword (no such formula)\n"
@@ -422,24 +446,24 @@ private slots:
             QStringLiteral("2 lines name formulas this data lacks and will not be saved: Save / Cancel");
         calc.prompts.m_paths = QStringList{path};
         calc.prompts.m_answers = {1};
-        calc.Click("saveButton");
+        calc.Click("saveOrderButton");
         QCOMPARE(calc.prompts.m_questions, QStringList{question});
         QCOMPARE(ReadFile(path), old);
 
         // Saved elsewhere: no question, and the old file still holds its lines.
         const QString other = dir.filePath(QStringLiteral("other.xml"));
         calc.prompts.m_paths = QStringList{other};
-        calc.Click("saveButton");
+        calc.Click("saveOrderButton");
         QCOMPARE(calc.prompts.m_questions.size(), 1);
         QVERIFY(QFile::exists(other));
 
         // "Save" writes the order without them; after that, nothing is left to lose.
         calc.prompts.m_paths = QStringList{path, path};
         calc.prompts.m_answers = {0};
-        calc.Click("saveButton");
+        calc.Click("saveOrderButton");
         QCOMPARE(calc.prompts.m_questions, (QStringList{question, question}));
         QCOMPARE(ReadFile(path), ReadFile(other));
-        calc.Click("saveButton");
+        calc.Click("saveOrderButton");
         QCOMPARE(calc.prompts.m_questions.size(), 2);
         QCOMPARE(calc.prompts.m_messages.size(), 1);
     }
@@ -460,7 +484,7 @@ private slots:
             file.write(old);
         }
         calc.prompts.m_paths = QStringList{path};
-        calc.Click("loadButton");
+        calc.Click("loadOrderButton");
         calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 1);
 
         calc.prompts.m_unsavedAnswers << IUserPrompts::EUnsavedAnswer::Save;
@@ -496,7 +520,7 @@ private slots:
         calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
         const QString path = dir.filePath(QStringLiteral("missing/order.xml"));
         calc.prompts.m_paths = QStringList{path};
-        calc.Click("saveButton");
+        calc.Click("saveOrderButton");
         QCOMPARE(calc.prompts.m_messages,
                  QStringList{
                      QStringLiteral("Cannot write %1: No such file or directory").arg(QDir::toNativeSeparators(path))});
@@ -510,7 +534,7 @@ private slots:
         calc.Show();
         CCalcMainWindow& w = *calc.window;
         QTabWidget* sheet = w.Sheet();
-        QCOMPARE(sheet->pos(), QPoint(290, 0));
+        QVERIFY(NearOldPlace(SheetPlace(w)));
 
         calc.Trigger("actionDock");
         QVERIFY(!w.IsDocked());
@@ -526,9 +550,9 @@ private slots:
 
         calc.Trigger("actionDock");
         QVERIFY(w.IsDocked());
-        QCOMPARE(sheet->parentWidget(), w.centralWidget());
+        QVERIFY(w.centralWidget()->isAncestorOf(sheet));
         QVERIFY(sheet->isVisible());
-        QCOMPARE(sheet->geometry(), QRect(300, 0, 762, 580));
+        QVERIFY(NearOldPlace(SheetPlace(w)));
         QCOMPARE(w.windowTitle(), QStringLiteral("Veldras Crafting Calculator (2.1)"));
         QCOMPARE(w.size(), QSize(1062, 600));
 
@@ -549,7 +573,7 @@ private slots:
         QVERIFY(w.Sheet()->close() == false);
         QVERIFY(w.IsDocked());
         QVERIFY(w.Sheet()->isVisible());
-        QCOMPARE(w.Sheet()->geometry(), QRect(300, 0, 762, 580));
+        QVERIFY(NearOldPlace(SheetPlace(w)));
         QCOMPARE(w.windowTitle(), QStringLiteral("Veldras Crafting Calculator (2.1)"));
         QVERIFY(w.isVisible());
     }
@@ -579,7 +603,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 < %2")
                                 .arg(list->columnWidth(1))
                                 .arg(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(1))));
-        QVERIFY(list->columnWidth(0) < 158);
+        const int itemWithScrollBar = list->columnWidth(0);
 
         for (int row : {0, 40})
             for (int col = 0; col < list->columnCount(); ++col)
@@ -587,12 +611,13 @@ private slots:
                          qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(col)));
         QCOMPARE(list->topLevelItem(0)->toolTip(1), QStringLiteral("10737418235"));
 
-        // Without the scroll bar, "Item" has its own width again.
+        // Without the scroll bar, "Item" takes its room back.
         calc.Trigger("actionNewOrder");
         calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
         QTRY_VERIFY(!list->verticalScrollBar()->isVisible());
-        QCOMPARE(list->columnWidth(0), 158);
         QCOMPARE(list->columnWidth(1), 30);
+        QTRY_VERIFY(list->columnWidth(0) > itemWithScrollBar);
+        QCOMPARE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width());
     }
 
     void closingWritesTheSettingsUnlessQuit_data()
@@ -615,7 +640,7 @@ private slots:
 
         QTest::keyClick(calc.List(), Qt::Key_Return); // Enter does nothing
         QVERIFY(calc.window->isVisible());
-        calc.Click("saveButton"); // the dialog is cancelled: nothing changes
+        calc.Click("saveOrderButton"); // the dialog is cancelled: nothing changes
 
         if (how == QLatin1String("escape"))
             QTest::keyClick(calc.List(), Qt::Key_Escape);
@@ -626,11 +651,17 @@ private slots:
         QVERIFY(!calc.window->isVisible());
         QVERIFY(calc.prompts.m_questions.isEmpty()); // nothing unsaved: no question
 
+        // The settings, then the window's own state (tested on its own below).
         using Values = std::vector<std::pair<std::string, std::string>>;
         const Values expected = written
             ? Values{{"CurrentCostFile", calc.repo.m_settings.m_currentCostFile}, {"CurrentProfile", "Smith.xml"}}
             : Values{};
-        QCOMPARE(calc.store.m_values, expected);
+        Values settings;
+        for (const auto& value : calc.store.m_values)
+            if (value.first.rfind("Window.", 0) != 0)
+                settings.push_back(value);
+        QCOMPARE(settings, expected);
+        QCOMPARE(calc.store.m_values.size() > settings.size(), written);
     }
 
     // Escape in a control that holds it (an open drop-down list, an in-place editor, a menu)
@@ -857,7 +888,7 @@ private slots:
         Calc calc;
         calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
         calc.prompts.m_paths << path;
-        calc.Click("saveButton");
+        calc.Click("saveOrderButton");
         QCOMPARE(calc.window->OrderFile(), path);
         QVERIFY(calc.window->UnsavedWork().isEmpty());
 
@@ -932,6 +963,139 @@ private slots:
         else
             calc.Trigger("actionAbout");
         QCOMPARE(opened, QStringLiteral("About Veldras_Vuzovev"));
+    }
+
+    // The trees, lists and grids take the room of a larger window; the window opens at its
+    // smallest size.
+    void viewsGrowWithTheWindow()
+    {
+        Calc calc(kCraftDir);
+        calc.Show();
+        CCalcMainWindow& w = *calc.window;
+        QCOMPARE(w.size(), QSize(1062, 600));
+        QCOMPARE(w.minimumSize(), QSize(1062, 600).boundedTo(w.screen()->availableSize()));
+        CPageCraft* craft = w.CraftPage();
+        QAbstractItemView* views[] = {w.OrderList(),        craft->FormulaTree(),     craft->TechniqueTree(),
+                                      craft->AppliedList(), craft->DescriptionGrid(), craft->RequirementList()};
+        std::vector<QSize> before;
+        for (QAbstractItemView* view : views)
+            before.push_back(view->size());
+
+        w.resize(1600, 1000);
+        QTRY_COMPARE(w.size(), QSize(1600, 1000));
+        for (size_t i = 0; i < std::size(views); ++i) {
+            const QSize now = views[i]->size();
+            QVERIFY2(now.height() > before[i].height(), qPrintable(views[i]->objectName()));
+            // The order pane keeps its width; everything on the sheet widens too.
+            if (views[i] != w.OrderList())
+                QVERIFY2(now.width() > before[i].width(), qPrintable(views[i]->objectName()));
+        }
+        // The other pages' views grow as well.
+        w.Sheet()->setCurrentIndex(1);
+        w.resize(1062, 600);
+        QTRY_COMPARE(w.size(), QSize(1062, 600));
+        const QSize reportSmall = w.Sheet()->currentWidget()->size();
+        w.resize(1600, 1000);
+        QTRY_COMPARE(w.Sheet()->currentWidget()->height(), reportSmall.height() + 400);
+        QVERIFY(w.Sheet()->currentWidget()->width() >= reportSmall.width() + 530);
+    }
+
+    // The size, the splitter, the sheet's docking and the column widths come back at the next
+    // start, from the settings store.
+    void windowStateComesBackAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("docked");
+        QTest::newRow("docked") << true;
+        QTest::newRow("undocked") << false;
+    }
+    void windowStateComesBackAtTheNextStart()
+    {
+        QFETCH(bool, docked);
+        Calc calc(kCraftDir);
+        calc.Show();
+        CCalcMainWindow& w = *calc.window;
+        auto* splitter = w.findChild<QSplitter*>();
+        QVERIFY(splitter);
+        w.resize(1300, 800);
+        splitter->setSizes({400, 900});
+        QTRY_COMPARE(splitter->sizes().front(), 400);
+        QTreeView* requirements = w.CraftPage()->RequirementList();
+        requirements->setColumnWidth(2, 97);
+        requirements->setColumnWidth(8, 131);
+        w.OrderList()->setColumnWidth(2, 25);
+        QSize sheetSize;
+        if (!docked) {
+            calc.Trigger("actionDock");
+            w.Sheet()->resize(900, 650);
+            QTRY_COMPARE(w.Sheet()->size(), QSize(900, 650));
+            sheetSize = w.Sheet()->size();
+        }
+        QVERIFY(w.close());
+        // Every item view of the window and of its pages that has a name of its own keeps its
+        // columns under that name.
+        QStringList names;
+        for (const QAbstractItemView* view : w.findChildren<QAbstractItemView*>())
+            if (!view->objectName().isEmpty() &&
+                (qobject_cast<const QTreeView*>(view) || qobject_cast<const QTableView*>(view)))
+                names << view->objectName();
+        QVERIFY(names.size() >= 10);
+        for (const QString& name : names) {
+            if (names.count(name) > 1)
+                continue;
+            const std::string key = "Window.Columns." + name.toStdString();
+            QVERIFY2(std::any_of(calc.store.m_values.begin(), calc.store.m_values.end(),
+                                 [&](const auto& v) { return v.first == key; }),
+                     qPrintable(name));
+        }
+
+        CCalcMainWindow again(calc.repo, calc.store, calc.order, calc.prompts);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.IsDocked(), docked);
+        QCOMPARE(again.CraftPage()->RequirementList()->columnWidth(2), 97);
+        QCOMPARE(again.CraftPage()->RequirementList()->columnWidth(8), 131);
+        QCOMPARE(again.OrderList()->columnWidth(2), 25);
+        if (docked) {
+            QCOMPARE(again.size(), QSize(1300, 800));
+            QCOMPARE(again.findChild<QSplitter*>()->sizes().front(), 400);
+        } else {
+            QCOMPARE(again.size(), QSize(300, 580));
+            QVERIFY(again.Sheet()->isVisible());
+            QCOMPARE(again.Sheet()->size(), sheetSize);
+            // Docked again, the window has its docked size and the sheet its place.
+            again.findChild<QAction*>(QStringLiteral("actionDock"))->trigger();
+            QVERIFY(again.IsDocked());
+            QCOMPARE(again.size(), QSize(1062, 600));
+            QTRY_VERIFY(NearOldPlace(SheetPlace(again)));
+        }
+    }
+
+    // A place that no screen shows any more is dropped; stored values that are not a saved
+    // state change nothing.
+    void storedStateThatFitsNoScreenIsDropped()
+    {
+        QPoint offScreen;
+        CMemorySettingsStore store;
+        {
+            Calc calc(kCraftDir);
+            calc.Show();
+            const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
+            offScreen = all.bottomRight() + QPoint(5000, 5000);
+            calc.window->move(offScreen);
+            QVERIFY(calc.window->close());
+            store = calc.store;
+        }
+        store.SetValue("Window.Columns.requirementList", "not a header state");
+        store.SetValue("Window.Splitter", "@@@");
+        Calc calc(kCraftDir);
+        calc.store = store;
+        CCalcMainWindow again(calc.repo, calc.store, calc.order, calc.prompts);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(again.pos() != offScreen);
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(again.geometry().topLeft()));
+        QCOMPARE(again.size(), QSize(1062, 600));
+        QVERIFY(NearOldPlace(SheetPlace(again)));
     }
 };
 

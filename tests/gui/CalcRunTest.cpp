@@ -51,7 +51,12 @@ struct Run
         for (int i = 0; i < window->Sheet()->count(); ++i)
             window->Sheet()->setCurrentIndex(i);
         window->close();
-        return store.m_values;
+        // The settings, without the window's own state.
+        Values settings;
+        for (const auto& value : store.m_values)
+            if (value.first.rfind("Window.", 0) != 0)
+                settings.push_back(value);
+        return settings;
     }
 
     // "Load..." on the Cost File page, choosing `path`.

@@ -41,7 +41,7 @@ private slots:
         order.AddOrderLine(COrderLine(*sword, 0, {}), 2);
 
         // An action that runs out of memory half way: after the window's own handler ran.
-        auto* load = window.findChild<QPushButton*>(QStringLiteral("loadButton"));
+        auto* load = window.findChild<QPushButton*>(QStringLiteral("loadOrderButton"));
         QVERIFY(load);
         connect(load, &QPushButton::clicked, &window, []() { throw std::bad_alloc(); });
         QTest::mouseClick(load, Qt::LeftButton);
@@ -54,7 +54,7 @@ private slots:
 
         // The window goes on working.
         window.OrderList()->setCurrentItem(window.OrderList()->topLevelItem(0));
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("removeButton")), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("removeItemButton")), Qt::LeftButton);
         QCOMPARE(order.Lines().front().m_orderQty, 1);
         app->SetMessageTarget(nullptr, nullptr);
     }

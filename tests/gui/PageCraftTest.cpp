@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -193,6 +195,37 @@ private slots:
         QVERIFY2(columns <= list->viewport()->width(), qPrintable(QString::number(list->viewport()->width())));
     }
 
+    // At the window's first size a formula of twelve lines shows every requirement column
+    // whole: the vertical scroll bar takes its width from "Resource", never from the amounts.
+    void twelveLinesShowEveryColumnWhole()
+    {
+        Calc calc(QStringLiteral(VELDRAS_TEST_DATA "/gui/twelve"));
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        QTreeView* list = calc.page->RequirementList();
+        const int resourceWithoutRows = list->columnWidth(0);
+        std::vector<int> widths;
+        for (int c = 1; c < list->model()->columnCount(); ++c)
+            widths.push_back(list->columnWidth(c));
+
+        calc.Select(QStringLiteral("Forge/Tier 6/Grand Anvil of the Twelve Winds"));
+        QCOMPARE(list->model()->rowCount(), 12);
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QHeaderView* header = list->header();
+        const int last = header->count() - 1;
+        QVERIFY(header->sectionViewportPosition(last) + header->sectionSize(last) <= list->viewport()->width());
+        QVERIFY(list->columnWidth(0) < resourceWithoutRows);
+        for (int c = 1; c < list->model()->columnCount(); ++c) {
+            QCOMPARE(list->columnWidth(c), widths[static_cast<size_t>(c - 1)]);
+            // Every amount of the fixture (as wide as game-sized data's) is whole.
+            QVERIFY2(list->columnWidth(c) >= static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c),
+                     qPrintable(QStringLiteral("column %1: %2 < %3")
+                                    .arg(c)
+                                    .arg(list->columnWidth(c))
+                                    .arg(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c))));
+        }
+    }
+
     void controlsCarryNamesAndTabInReadingOrder()
     {
         Calc calc;
@@ -270,13 +303,21 @@ private slots:
         QTreeView* list = calc.page->RequirementList();
         const QStringList headers = {"Resource",  "Efficiency", "Need", "Skill Used", "Min Skill",
                                      "Opt Skill", "Cur Skill",  "Cost", "Total"};
-        const int widths[] = {210, 60, 54, 100, 52, 52, 52, 60, 80};
+        // "Resource" takes the room the others leave; the amounts' columns are at least as wide
+        // as their widths of old.
+        const int widths[] = {0, 60, 54, 100, 52, 52, 52, 60, 80};
+        int others = 0;
         for (int c = 0; c < 9; ++c) {
             QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
-            QCOMPARE(list->columnWidth(c), widths[c]);
+            if (c == 2 || c >= 7)
+                QVERIFY(list->columnWidth(c) >= widths[c]);
+            else if (c > 0)
+                QCOMPARE(list->columnWidth(c), widths[c]);
+            others += c > 0 ? list->columnWidth(c) : 0;
             const int h = list->model()->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
             QCOMPARE(h, c == 0 ? int(Qt::AlignLeft) : int(Qt::AlignHCenter));
         }
+        QTRY_COMPARE(list->columnWidth(0) + others, list->viewport()->width());
     }
 
     // A formula naming one subcomponent a thousand times, of a thousand ingredients: a million

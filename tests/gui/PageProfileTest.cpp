@@ -91,8 +91,8 @@ QString NailSkillLevel(const CRepository& repo)
 {
     const CFormula* nail = repo.FindFormulaAnyCraft("Iron Nail");
     Q_ASSERT(nail);
-    const std::vector<CResourceLine> lines = BuildResourceLines(repo, *nail, {});
-    return lines.empty() ? QString() : QString::fromStdString(lines.front().m_curSkill);
+    const CResourceLines lines(repo, *nail, {});
+    return lines.Count() == 0 ? QString() : QString::fromStdString(lines.Line(0).m_curSkill);
 }
 
 } // namespace

@@ -331,7 +331,7 @@ private slots:
     void orderChangesResetTheDoll_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("remove item lowering a quantity") << "removeButton";
+        QTest::newRow("remove item lowering a quantity") << "removeItemButton";
         QTest::newRow("new order") << "actionNewOrder";
     }
     void orderChangesResetTheDoll()
