@@ -35,6 +35,8 @@ CPageCost::CPageCost(CCalcContext& context, QWidget* parent)
 {
     m_ui->setupUi(this);
     NoDefaultButtons(this);
+    // The filter and the price keep their width; the grid takes the rest.
+    m_ui->rightColumn->setFixedWidth(DialogUnitsX(144));
     connect(m_ui->loadButton, &QPushButton::clicked, this, &CPageCost::OnLoad);
     connect(m_ui->saveButton, &QPushButton::clicked, this, &CPageCost::OnSave);
     connect(m_ui->saveAsButton, &QPushButton::clicked, this, &CPageCost::OnSaveAs);
