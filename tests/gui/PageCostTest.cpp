@@ -327,6 +327,17 @@ private slots:
         calc.Click(QStringLiteral("Save"));
         QCOMPARE(calc.prompts.m_messages.size(), 1);
         QVERIFY(calc.repo.m_priceList.Modified());
+
+        // A list from no file is saved as a new one.
+        QTemporaryDir other;
+        const QString named = other.filePath(QStringLiteral("New.xml"));
+        calc.repo.m_settings.m_currentCostFile.clear();
+        calc.prompts.m_answers << 1; // all rows, not only the drops shown
+        calc.prompts.m_paths << named;
+        calc.Click(QStringLiteral("Save"));
+        QVERIFY(calc.prompts.m_dialogs.last().m_save);
+        QVERIFY(ReadPriceList(named) == calc.repo.m_priceList.Entries());
+        QVERIFY(!calc.repo.m_priceList.Modified());
     }
 
     void saveAsWritesTheShownRowsOrAllWhenAsked()
