@@ -220,7 +220,13 @@ void CPageCost::OnLoad()
     // The file is read aside first: a file that is not a price list leaves the current list,
     // with any prices set but not yet saved, and the current file as they were.
     CPriceList loaded;
-    if (loaded.Load(ToPath(path)) != CPriceList::LoadResult::Loaded) {
+    std::string reason;
+    const CPriceList::LoadResult read = loaded.Load(ToPath(path), &reason);
+    if (read == CPriceList::LoadResult::Unreadable) {
+        m_context.m_prompts.ShowMessage(this, CannotReadMessage(path, reason));
+        return;
+    }
+    if (read != CPriceList::LoadResult::Loaded) {
         m_context.m_prompts.ShowMessage(this, QStringLiteral("File is not a valid Cost File"));
         return;
     }

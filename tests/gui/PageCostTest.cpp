@@ -193,6 +193,16 @@ private slots:
         QCOMPARE(calc.repo.m_priceList.Find("Iron Ingot")->m_cost.Format(), std::string("1g "));
         QCOMPARE(calc.repo.CurrentCostFile(), before.toStdString());
 
+        // A file that cannot be read says why, and changes nothing either.
+        calc.prompts.m_messages.clear();
+        const QString missing = kDataDir + QStringLiteral("/Components/NoSuchList.xml");
+        calc.Load(missing);
+        QCOMPARE(calc.prompts.m_messages.size(), 1);
+        QVERIFY2(calc.prompts.m_messages.front().startsWith(QStringLiteral("Cannot read ")),
+                 qPrintable(calc.prompts.m_messages.front()));
+        QCOMPARE(calc.Rows(), rows);
+        QCOMPARE(calc.repo.CurrentCostFile(), before.toStdString());
+
         const CScriptedPrompts::Dialog& dialog = calc.prompts.m_dialogs.front();
         QVERIFY(!dialog.m_save);
         QCOMPARE(dialog.m_filter, QStringLiteral("XML Files (*.xml)"));
