@@ -1354,6 +1354,28 @@ private slots:
             QVERIFY2(text.contains(QString::fromLatin1(part)), part);
         QCOMPARE(browser->accessibleName(), QStringLiteral("Help"));
     }
+    // "Save Order" (Ctrl+S) writes the order's own file without a dialog; a new order asks
+    // where, as "Save Order As..." always does.
+    void saveWritesTheOrdersOwnFile()
+    {
+        Calc calc;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mine.xml"));
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
+        calc.prompts.m_paths = QStringList{path};
+        calc.Trigger("actionSave");
+        QCOMPARE(calc.prompts.m_dialogs.size(), 1);
+        QCOMPARE(calc.window->OrderFile(), path);
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 2);
+        QVERIFY(calc.order.Modified());
+        calc.Trigger("actionSave");
+        QCOMPARE(calc.prompts.m_dialogs.size(), 1);
+        QVERIFY(!calc.order.Modified());
+        QVERIFY(ReadFile(path).contains("<item-qty>3</item-qty>"));
+        calc.prompts.m_paths = QStringList{QString()}; // "Save Order As..." asks, cancelled
+        calc.Trigger("actionSaveOrder");
+        QCOMPARE(calc.prompts.m_dialogs.size(), 2);
+    }
 };
 
 QTEST_MAIN(CalcMainWindowTest)
