@@ -309,7 +309,7 @@ struct CReportBuilder::Impl
             state.m_tooLow = v.m_tooLow;
             const uint32_t row = AddResourceRow(e, EReportRowKind::Resource, need.m_name, state);
             // The type of a name decides whether it is priced, so every need of the row agrees.
-            m_model.m_resources.m_rows[row].m_noPrice = v.m_priced && !e.m_price;
+            m_model.m_resources.m_rows[row].m_noPrice = v.m_priced && !e.m_hasPrice;
             if (!v.m_tech)
                 if (const CFormula* sub = m_repo.FindSubcomponent(need.m_name)) {
                     for (const CResource& ing : sub->m_resources) {
