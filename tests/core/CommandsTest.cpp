@@ -355,9 +355,10 @@ TEST(CommandsTest, TableColumnsHaveACappedWidth)
 TEST(CommandsTest, TableColumnsAlignByCharacters)
 {
     CTempDir dir;
-    const std::string wide = "\xc3\x89p\xc3\xa9e \xe6\x97\xa5\xe6\x9c\xac \xc3\xa0 deux mains"; // 20 characters
-    const std::string bytes = "Bad\xff name, single-byte \xe9";                                 // 24 bytes
-    const std::string ore = "\xe6\x97\xa5\xe6\x9c\xac Ore";                                     // 6 characters
+    const std::string wide = "\xc3\x89p\xc3\xa9"
+                             "e \xe6\x97\xa5\xe6\x9c\xac \xc3\xa0 deux mains"; // 20 characters
+    const std::string bytes = "Bad\xff name, single-byte \xe9";                // 24 bytes
+    const std::string ore = "\xe6\x97\xa5\xe6\x9c\xac Ore";                    // 6 characters
     dir.Write("Config/Crafts/Odd/odd.xml",
               "<craft>\n<craft-name>Odd</craft-name>\n<item>\n<item-name>" + wide +
                   "</item-name>\n<item-resource>\n<resource-name>" + ore +
