@@ -172,7 +172,15 @@ bool ExportCsv(const std::string& path, const CReportModel& report, std::string*
     return AtomicWriteFile(path, FormatCsv(report), error);
 }
 
-std::string FormatHtml(const CReportModel& report)
+std::string AssumptionsLine(std::string_view dataDir, std::string_view profile, std::string_view priceList)
+{
+    const auto shown = [](std::string_view text) { return text.empty() ? std::string("none") : std::string(text); };
+    // Paths are UTF-8 already; the profile's name is a data text, decoded on its own.
+    return "Data directory: " + shown(dataDir) + "; profile: " + shown(DataTextToUtf8(profile)) +
+        "; price list: " + shown(priceList);
+}
+
+std::string FormatHtml(const CReportModel& report, std::string_view assumptions)
 {
     std::string out;
     Line(out, "<!DOCTYPE html>");
@@ -207,6 +215,8 @@ std::string FormatHtml(const CReportModel& report)
     Line(out, ".center { text-align:center; }");
     Line(out, "</style>");
     Line(out, "<H3>Items To Craft</H3>");
+    if (!assumptions.empty())
+        Line(out, "<p class=\"assumptions\">" + HtmlCell(assumptions) + "</p>");
     Line(out, "<table width=\"80%\" class=\"tableClass\">");
     Line(out, "<thead>");
     Line(out, "<tr>");

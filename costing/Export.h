@@ -16,8 +16,15 @@
 std::string FormatCsv(const CReportModel& report);
 bool ExportCsv(const std::string& path, const CReportModel& report, std::string* error = nullptr);
 
-std::string FormatHtml(const CReportModel& report);
+// `assumptions`, when given, is a line under the page's title saying what the numbers rest on
+// (see AssumptionsLine).
+std::string FormatHtml(const CReportModel& report, std::string_view assumptions = {});
 bool ExportHtml(const std::string& path, const CReportModel& report, std::string* error = nullptr);
+
+// What a report's numbers rest on, in one line of UTF-8: "Data directory: DIR; profile: NAME;
+// price list: FILE". The paths are UTF-8, the profile's name a data text (decoded as the windows
+// show it); an empty one reads as "none".
+std::string AssumptionsLine(std::string_view dataDir, std::string_view profile, std::string_view priceList);
 
 // The resources required as a shopping list: one "QTY x NAME" line per resource row, and each
 // ingredient of a subcomponent as "  QTY x NAME" under it. The total row is left out. With

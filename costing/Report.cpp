@@ -242,6 +242,8 @@ struct CReportBuilder::Impl
             state.m_shown = v.m_tech ? 0.0 : Shown(v.m_eff);
             state.m_tooLow = v.m_tooLow;
             const uint32_t row = AddResourceRow(e, EReportRowKind::Resource, need.m_name, state);
+            // The type of a name decides whether it is priced, so every need of the row agrees.
+            m_model.m_resources.m_rows[row].m_noPrice = v.m_priced && !e.m_price;
             if (!v.m_tech)
                 if (const CFormula* sub = m_repo.FindSubcomponent(need.m_name)) {
                     for (const CResource& ing : sub->m_resources) {
@@ -431,6 +433,8 @@ CReportModel CReportBuilder::Finish()
     CReportModel& model = m_impl->m_model;
     AddTotalRow(model.m_products);
     AddTotalRow(model.m_resources);
+    for (const CReportRow& row : model.m_resources.m_rows)
+        model.m_resourcesWithoutPrice += row.m_noPrice ? 1 : 0;
     if (m_impl->m_options.m_inventory) {
         model.m_usesInventory = true;
         model.m_stillToBuy = model.m_resources.m_rows.back().m_cells[4];
@@ -438,9 +442,11 @@ CReportModel CReportBuilder::Finish()
     const std::string& total = model.m_products.m_rows.back().m_cells[4];
     if (m_impl->m_options.m_addCharge) {
         CMoney shown = CMoney::FromText(total);
-        shown.Add(CMoney::FromCopperValue(m_impl->m_costByTier[0]));
+        const CMoney charge = CMoney::FromCopperValue(m_impl->m_costByTier[0]);
+        shown.Add(charge);
         model.m_totalShown = shown.Format();
         model.m_chargeAdded = true;
+        model.m_charge = charge.Format();
     } else {
         model.m_totalShown = total;
     }

@@ -29,6 +29,9 @@ struct CReportRow
     // are still to get; column 4 is then the cost of what is still to get.
     std::string m_owned = {};
     std::string m_toGet = {};
+    // A resource row of a type the report prices whose name the price list lacks: its costs are
+    // blank and the totals leave it out.
+    bool m_noPrice = false;
     bool operator==(const CReportRow&) const = default;
 };
 
@@ -109,6 +112,10 @@ struct CReportModel
     // True when m_totalShown holds the crafting charge, so that it differs from the products'
     // total row and the exports write it at their end.
     bool m_chargeAdded = false;
+    // The crafting charge in the total shown ("2s 500c "), when it is added.
+    std::string m_charge;
+    // The resource rows without a price (CReportRow::m_noPrice).
+    size_t m_resourcesWithoutPrice = 0;
     // Whether the resources carry owned quantities, and then the resources' total after the
     // owned materials came off ("Still To Buy").
     bool m_usesInventory = false;

@@ -8,6 +8,7 @@
 #include "data/TextUtil.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -16,6 +17,15 @@
 int64_t ItemsProduced(const COrderLine& line)
 {
     return int64_t(line.m_orderQty) * line.Formula().m_qtyProduced;
+}
+
+int32_t CraftsForItems(int64_t items, int32_t produced)
+{
+    if (items <= 0)
+        return 0;
+    const int64_t perCraft = std::max<int32_t>(produced, 1);
+    const int64_t crafts = items / perCraft + (items % perCraft != 0);
+    return static_cast<int32_t>(std::min<int64_t>(crafts, INT32_MAX));
 }
 
 CTechniqueSlots TechniqueSlots(CTechniqueLookup& lookup, const COrderLine& line)
@@ -114,6 +124,49 @@ void COrder::RemoveOrderItem(int index)
         m_observer->OrderListChanged();
         m_observer->RebuildReport();
         m_observer->ResetTryout();
+    }
+}
+
+void COrder::RemoveOrderLine(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_lines.size())
+        return;
+    m_lines.erase(m_lines.begin() + index);
+    m_modified = true;
+    if (m_observer) {
+        m_observer->OrderListChanged();
+        m_observer->RebuildReport();
+        m_observer->ResetTryout();
+    }
+}
+
+void COrder::SetOrderQty(int index, int32_t crafts)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_lines.size())
+        return;
+    if (crafts <= 0) {
+        RemoveOrderLine(index);
+        return;
+    }
+    if (m_lines[index].m_orderQty == crafts)
+        return;
+    m_lines[index].m_orderQty = crafts;
+    m_modified = true;
+    if (m_observer) {
+        m_observer->OrderListChanged();
+        m_observer->RebuildReport();
+        m_observer->ResetTryout();
+    }
+}
+
+void COrder::SetLines(std::vector<COrderLine> lines, bool modified)
+{
+    m_lines = std::move(lines);
+    m_modified = modified;
+    if (m_observer) {
+        m_observer->ResetTryout();
+        m_observer->OrderListChanged();
+        m_observer->RebuildReport();
     }
 }
 

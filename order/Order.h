@@ -14,6 +14,10 @@ class CTechniqueLookup;
 // bits, so that no product of two 32-bit numbers overflows).
 int64_t ItemsProduced(const COrderLine& line);
 
+// The crafts that make at least `items` items of a formula producing `produced` a craft (a
+// quantity produced below 1 counts as 1); 0 for no items. Stops at the largest quantity.
+int32_t CraftsForItems(int64_t items, int32_t produced);
+
 // A line shows its techniques in four slots: the first four of its names that the lookup
 // resolves, in order; names it does not resolve take no slot, and a free slot is null. The
 // lookup carries its work record from line to line, as one refresh of a list of lines does.
@@ -58,6 +62,14 @@ public:
     void AddOrderLine(const COrderLine& line, int32_t quantity);
     // Takes one off the line at `index`, removing it at quantity 1. Nothing for a bad index.
     void RemoveOrderItem(int index);
+    // Removes the line at `index` whatever its quantity. Nothing for a bad index.
+    void RemoveOrderLine(int index);
+    // Sets the quantity (crafts) of the line at `index`; 0 or less removes the line. Nothing for
+    // a bad index or an unchanged quantity.
+    void SetOrderQty(int index, int32_t crafts);
+    // Puts `lines` in place of the order's lines (an undo or redo), with the order's modified
+    // state; the observer is told as for a replacing load.
+    void SetLines(std::vector<COrderLine> lines, bool modified);
     // Starts a new, empty order: no line, and nothing remembered of the files loaded before.
     void ClearOrder();
 

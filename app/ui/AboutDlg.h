@@ -11,7 +11,7 @@ namespace Ui {
 class AboutDlg;
 }
 
-// "About Veldras_Vuzovev": the program's version history, one block of rows per version.
+// "About Veldras Crafting Calculator": the program's version history, one block of rows per version.
 class CAboutDlg : public QDialog
 {
     Q_OBJECT

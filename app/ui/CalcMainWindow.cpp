@@ -16,8 +16,10 @@
 #include "profile/ui/PageTryout.h"
 #include "ui_CalcMainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDataStream>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,25 +28,35 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QUndoStack>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
-const QString kSheetTitle = QStringLiteral("Veldra Crafting Calculator");
+const QString kSheetTitle = QStringLiteral("Veldras Crafting Calculator");
 
 // Sizes of the window and its sheet, in pixels: the sizes the window opens at are also the
 // smallest it takes.
@@ -72,6 +84,84 @@ constexpr int kTechWidth = 18;
 
 } // namespace
 
+// One change to the order: the lines before and after it. The change itself has been made when
+// the command is pushed; undo and redo put the lines back.
+class COrderChange : public QUndoCommand
+{
+public:
+    COrderChange(CCalcMainWindow& window, const QString& text, std::vector<COrderLine> before,
+                 std::vector<COrderLine> after)
+        : QUndoCommand(text)
+        , m_window(window)
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+    { }
+
+    void undo() override { m_window.ApplyLines(m_before, m_window.m_undo->index() - 1); }
+    void redo() override
+    {
+        if (m_done) // pushed after the change was made
+            m_window.ApplyLines(m_after, m_window.m_undo->index() + 1);
+        m_done = true;
+    }
+
+private:
+    CCalcMainWindow& m_window;
+    std::vector<COrderLine> m_before;
+    std::vector<COrderLine> m_after;
+    bool m_done = false;
+};
+
+namespace {
+
+// The order list's "Items" cell is typed in place: a whole number of items, 0 to remove the
+// line. The number goes to the order once the editor has closed, since the list is rebuilt.
+class CItemsDelegate : public QStyledItemDelegate
+{
+public:
+    CItemsDelegate(CCalcMainWindow& window, int column)
+        : QStyledItemDelegate(window.OrderList())
+        , m_window(window)
+        , m_column(column)
+    { }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != m_column)
+            return nullptr;
+        auto* editor = new QLineEdit(parent);
+        editor->setObjectName(QStringLiteral("itemsEditor"));
+        editor->setAccessibleName(QStringLiteral("Items"));
+        editor->setAlignment(Qt::AlignCenter);
+        editor->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,12}")), editor));
+        editor->setGeometry(option.rect);
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        edit->setText(index.data().toString());
+        edit->selectAll();
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        if (text.isEmpty())
+            return;
+        const qint64 items = text.toLongLong();
+        const int row = index.row();
+        QMetaObject::invokeMethod(
+            &m_window, [window = &m_window, row, items] { window->SetItemsOrdered(row, items); }, Qt::QueuedConnection);
+    }
+
+private:
+    CCalcMainWindow& m_window;
+    int m_column;
+};
+
+} // namespace
+
 CCalcMainWindow::CCalcMainWindow(CRepository& repo, ISettingsStore& store, COrder& order, IUserPrompts& prompts,
                                  QWidget* parent)
     : QMainWindow(parent)
@@ -92,6 +182,8 @@ CCalcMainWindow::CCalcMainWindow(CRepository& repo, ISettingsStore& store, COrde
     ConnectCommands();
     SetUpOrderList();
     SetUpSheet();
+    SetUpEditing();
+    SetUpStatus();
 
     // Escape closes the window the way its close box does (see keyPressEvent); a control that
     // takes Escape itself (an open drop-down, an editor, a find field with text) keeps it.
@@ -114,7 +206,9 @@ CCalcMainWindow::CCalcMainWindow(CRepository& repo, ISettingsStore& store, COrde
 
     m_order.SetObserver(this);
     RefreshOrderList();
+    m_lastLines = m_order.Lines();
     RestoreWindowState();
+    ReopenLastOrder();
 }
 
 CCalcMainWindow::~CCalcMainWindow()
@@ -136,6 +230,14 @@ void CCalcMainWindow::ConnectCommands()
     connect(m_ui->actionNewOrder, &QAction::triggered, this, &CCalcMainWindow::OnNewOrder);
     connect(m_ui->actionLoadOrder, &QAction::triggered, this, &CCalcMainWindow::OnLoadOrder);
     connect(m_ui->actionSaveOrder, &QAction::triggered, this, &CCalcMainWindow::OnSaveOrder);
+    connect(m_ui->actionSave, &QAction::triggered, this, &CCalcMainWindow::OnSave);
+    connect(m_ui->actionAddOrder, &QAction::triggered, this, &CCalcMainWindow::OnAddOrder);
+    connect(m_ui->actionHelp, &QAction::triggered, this, &CCalcMainWindow::OnHelp);
+    connect(m_ui->actionFind, &QAction::triggered, this, [this] {
+        m_sheet->setCurrentWidget(m_pageItem);
+        m_pageItem->FindField()->setFocus(Qt::ShortcutFocusReason);
+        m_pageItem->FindField()->selectAll();
+    });
     connect(m_ui->actionQuit, &QAction::triggered, this, &CCalcMainWindow::OnQuit);
     const std::pair<QAction*, int> views[] = {{m_ui->actionViewFormulas, 0},
                                               {m_ui->actionViewReport, 1},
@@ -161,7 +263,7 @@ void CCalcMainWindow::ConnectCommands()
 
     // The logo, centred in a sunken frame below the group; a click opens the about box.
     m_logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
-    m_logo->setToolTip(QStringLiteral("About Veldras_Vuzovev"));
+    m_logo->setToolTip(QStringLiteral("About Veldras Crafting Calculator"));
     m_logo->setMinimumHeight(std::max(DialogUnitsY(44), m_logo->pixmap().height() + 2 * m_logo->frameWidth()));
     m_logo->installEventFilter(this);
 }
@@ -213,6 +315,237 @@ void CCalcMainWindow::SetUpSheet()
     // Closing the undocked sheet docks it again rather than hiding the pages for good.
     m_sheet->installEventFilter(this);
     m_ui->splitter->installEventFilter(this);
+    m_orderList->installEventFilter(this);
+}
+
+void CCalcMainWindow::SetUpEditing()
+{
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(100);
+    QAction* undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    QAction* redo = m_undo->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    m_ui->menuEdit->addAction(undo);
+    m_ui->menuEdit->addAction(redo);
+
+    // The quantity is typed in place: double-click, F2 or a digit (see eventFilter).
+    m_orderList->setItemDelegate(new CItemsDelegate(*this, kQtyColumn));
+    m_orderList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_orderList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        m_orderList->setCurrentItem(item);
+        EditQuantity();
+    });
+
+    // The line's actions under the right mouse button.
+    m_lineMenu = new QMenu(m_orderList);
+    m_lineMenu->setObjectName(QStringLiteral("orderLineMenu"));
+    const struct
+    {
+        const char* text;
+        const char* name;
+        const char* shortcut;
+        void (CCalcMainWindow::*slot)();
+    } lineActions[] = {
+        {"Show on Craft Page", "actionShowLine", nullptr, &CCalcMainWindow::OnOrderListClicked},
+        {"Change Items...", "actionChangeItems", "F2", &CCalcMainWindow::EditQuantity},
+        {"Remove Item", "actionRemoveItem", nullptr, &CCalcMainWindow::OnRemoveItem},
+        {"Remove Line", "actionRemoveLine", "Del", &CCalcMainWindow::OnRemoveLine},
+    };
+    for (const auto& a : lineActions) {
+        QAction* action = m_lineMenu->addAction(QString::fromLatin1(a.text), this, a.slot);
+        action->setObjectName(QString::fromLatin1(a.name));
+        if (a.shortcut) // shown beside the text; the list takes the key itself
+            action->setShortcut(QKeySequence(QString::fromLatin1(a.shortcut)));
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    m_orderList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_orderList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QTreeWidgetItem* item = m_orderList->itemAt(pos);
+        if (!item)
+            return;
+        m_orderList->setCurrentItem(item);
+        m_lineMenu->popup(m_orderList->viewport()->mapToGlobal(pos));
+    });
+
+    // Ctrl+Tab and Ctrl+Shift+Tab go through every page wherever the focus is, on the docked
+    // sheet or the undocked one; so do the menus' shortcuts.
+    const std::pair<const char*, int> pageKeys[] = {{"Ctrl+Tab", 1}, {"Ctrl+Shift+Tab", -1}};
+    for (const auto& [keys, step] : pageKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = m_sheet->count();
+            m_sheet->setCurrentIndex((m_sheet->currentIndex() + step + count) % count);
+        });
+    }
+    for (QAction* action : findChildren<QAction*>())
+        if (action->parent() == this && !action->shortcut().isEmpty())
+            action->setShortcutContext(Qt::ApplicationShortcut);
+    undo->setShortcutContext(Qt::ApplicationShortcut);
+    redo->setShortcutContext(Qt::ApplicationShortcut);
+
+    // Recent orders, with the choice to reopen the last one at start.
+    m_reopenAction = new QAction(QStringLiteral("Reopen Last Order"), this);
+    m_reopenAction->setObjectName(QStringLiteral("actionReopenLastOrder"));
+    m_reopenAction->setCheckable(true);
+    connect(m_reopenAction, &QAction::toggled, this, [this] { StoreRecentOrders(); });
+    FillRecentMenu();
+}
+
+void CCalcMainWindow::SetUpStatus()
+{
+    // What the numbers assume, always in view: the data directory, the profile, the prices.
+    const std::tuple<QLabel**, const char*, const char*> labels[] = {
+        {&m_dataDirLabel, "statusDataDir", "Data"},
+        {&m_profileLabel, "statusProfile", "Profile"},
+        {&m_priceListLabel, "statusPriceList", "Price list"}};
+    for (const auto& [label, name, caption] : labels) {
+        *label = new QLabel(statusBar());
+        (*label)->setObjectName(QString::fromLatin1(name));
+        (*label)->setTextFormat(Qt::PlainText);
+        (*label)->setAccessibleName(QString::fromLatin1(caption));
+        (*label)->setContentsMargins(DialogUnitsX(4), 0, DialogUnitsX(4), 0);
+        statusBar()->addPermanentWidget(*label);
+    }
+    statusBar()->setAccessibleName(QStringLiteral("Status"));
+    statusBar()->setSizeGripEnabled(true);
+    RefreshStatus();
+    // The profile and the price list change on their pages: the line follows within moments.
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CCalcMainWindow::RefreshStatus);
+    timer->start(300);
+    connect(m_sheet, &QTabWidget::currentChanged, this, &CCalcMainWindow::RefreshStatus);
+}
+
+void CCalcMainWindow::RefreshStatus()
+{
+    const QString dataDir = QDir::toNativeSeparators(FromPath(m_repo.m_dataDir));
+    const QString profile = DecodeDataText(m_repo.CurrentProfileName());
+    const QString priceList = QFileInfo(FromPath(m_repo.CurrentCostFile())).fileName();
+    const QString none = QStringLiteral("(none)");
+    const std::tuple<QLabel*, QString, QString> texts[] = {
+        {m_dataDirLabel, QStringLiteral("Data"), dataDir},
+        {m_profileLabel, QStringLiteral("Profile"), profile},
+        {m_priceListLabel, QStringLiteral("Price list"), priceList},
+    };
+    for (const auto& [label, caption, value] : texts) {
+        const QString text = caption + QStringLiteral(": ") + (value.isEmpty() ? none : value);
+        if (label->text() != text) {
+            label->setText(text);
+            label->setToolTip(text);
+        }
+    }
+}
+
+void CCalcMainWindow::OnHelp()
+{
+    QDialog* help = findChild<QDialog*>(QStringLiteral("helpDialog"));
+    if (!help) {
+        help = new QDialog(this);
+        help->setObjectName(QStringLiteral("helpDialog"));
+        help->setWindowTitle(QStringLiteral("Veldras Crafting Calculator Help"));
+        auto* layout = new QVBoxLayout(help);
+        auto* browser = new QTextBrowser(help);
+        browser->setObjectName(QStringLiteral("helpBrowser"));
+        browser->setAccessibleName(QStringLiteral("Help"));
+        browser->setOpenExternalLinks(true);
+        browser->setSource(QUrl(QStringLiteral("qrc:/help/help.html")));
+        layout->addWidget(browser);
+        auto* close = new QPushButton(QStringLiteral("Close"), help);
+        close->setObjectName(QStringLiteral("helpCloseButton"));
+        connect(close, &QPushButton::clicked, help, &QDialog::close);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(close);
+        layout->addLayout(row);
+        help->resize(DialogUnitsX(360), DialogUnitsY(300));
+    }
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
+
+void CCalcMainWindow::ApplyLines(const std::vector<COrderLine>& lines, int target)
+{
+    m_applyingUndo = true;
+    m_order.SetLines(lines, target != m_undo->cleanIndex());
+    m_lastLines = lines;
+    m_applyingUndo = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recent orders
+
+namespace {
+
+constexpr int kRecentOrders = 8;
+const std::string kRecentPrefix = "Window.RecentOrder";
+const std::string kReopenName = "Window.ReopenLastOrder";
+
+} // namespace
+
+void CCalcMainWindow::AddRecentOrder(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_recent.removeAll(absolute);
+    m_recent.prepend(absolute);
+    while (m_recent.size() > kRecentOrders)
+        m_recent.removeLast();
+    StoreRecentOrders();
+    FillRecentMenu();
+}
+
+void CCalcMainWindow::StoreRecentOrders()
+{
+    // Kept at once, so that a run ended by "Quit" still remembers its orders.
+    if (!m_store.CreateKey())
+        return;
+    for (int i = 0; i < kRecentOrders; ++i)
+        m_store.SetValue(kRecentPrefix + std::to_string(i + 1), i < m_recent.size() ? m_recent[i].toStdString() : "");
+    m_store.SetValue(kReopenName, m_reopenAction->isChecked() ? "1" : "0");
+}
+
+void CCalcMainWindow::FillRecentMenu()
+{
+    QMenu* menu = m_ui->menuRecent;
+    // The menu's own actions go once control is back in the event loop: this may run from one
+    // of them.
+    for (QAction* action : menu->actions()) {
+        menu->removeAction(action);
+        if (action->parent() == menu) {
+            action->setObjectName(QString());
+            action->deleteLater();
+        }
+    }
+    // Orders that are gone are dropped from the list.
+    m_recent.erase(
+        std::remove_if(m_recent.begin(), m_recent.end(), [](const QString& p) { return !QFileInfo(p).isFile(); }),
+        m_recent.end());
+    for (qsizetype i = 0; i < m_recent.size(); ++i) {
+        const QString path = m_recent[i];
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), this,
+                                          [this, path] {
+                                              if (!m_order.Modified() || ConfirmClose())
+                                                  LoadOrderFrom(path, true);
+                                          });
+        action->setObjectName(QStringLiteral("actionRecentOrder%1").arg(i + 1));
+    }
+    if (m_recent.isEmpty()) {
+        QAction* none = menu->addAction(QStringLiteral("No Recent Orders"));
+        none->setEnabled(false);
+    }
+    menu->addSeparator();
+    menu->addAction(m_reopenAction);
+}
+
+bool CCalcMainWindow::ReopenLastOrder()
+{
+    if (!m_reopenAction->isChecked() || m_recent.isEmpty())
+        return false;
+    return LoadOrderFrom(m_recent.front(), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,6 +554,13 @@ void CCalcMainWindow::SetUpSheet()
 void CCalcMainWindow::OrderListChanged()
 {
     RefreshOrderList();
+    if (m_applyingUndo)
+        return;
+    // Every change to the order is one step to undo: the order as it was and as it is now.
+    std::vector<COrderLine> before = std::move(m_lastLines);
+    m_lastLines = m_order.Lines();
+    const QString text = m_undoText.isEmpty() ? QStringLiteral("Add Craft Item") : m_undoText;
+    m_undo->push(new COrderChange(*this, text, std::move(before), m_lastLines));
 }
 
 void CCalcMainWindow::RebuildReport()
@@ -247,12 +587,15 @@ void CCalcMainWindow::RefreshOrderList()
     const QFontMetricsF metrics(m_orderList->font());
     const int textMargins =
         2 * (m_orderList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_orderList) + 1);
-    int qtyWidth = kQtyWidth;
+    // and never narrower than its caption.
+    int qtyWidth = std::max(kQtyWidth, m_orderList->header()->sectionSizeHint(kQtyColumn));
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(m_order.Size()));
     for (const COrderLine& line : m_order.Lines()) {
         const CFormula& formula = line.Formula();
         auto* item = new QTreeWidgetItem;
+        // Only the "Items" cell opens an editor (see CItemsDelegate).
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
         const QString name = DecodeDataText(formula.m_name);
         item->setText(kItemColumn, name);
         item->setToolTip(kItemColumn, name);
@@ -300,7 +643,10 @@ void CCalcMainWindow::OnOrderListClicked()
 
 void CCalcMainWindow::OnNewOrder()
 {
+    m_undoText = QStringLiteral("New Order");
     m_order.ClearOrder();
+    m_undoText.clear();
+    m_undo->setClean();
     m_orderFile.clear();
     m_orderList->clearSelection();
 }
@@ -308,8 +654,36 @@ void CCalcMainWindow::OnNewOrder()
 void CCalcMainWindow::OnRemoveItem()
 {
     const int row = SelectedOrderRow();
+    m_undoText = QStringLiteral("Remove Item");
     if (row >= 0)
         m_order.RemoveOrderItem(row);
+    m_undoText.clear();
+}
+
+void CCalcMainWindow::OnRemoveLine()
+{
+    const int row = SelectedOrderRow();
+    m_undoText = QStringLiteral("Remove Line");
+    if (row >= 0)
+        m_order.RemoveOrderLine(row);
+    m_undoText.clear();
+}
+
+void CCalcMainWindow::SetItemsOrdered(int row, qint64 items)
+{
+    if (row < 0 || static_cast<size_t>(row) >= m_order.Size())
+        return;
+    const COrderLine& line = m_order.Lines()[static_cast<size_t>(row)];
+    m_undoText = QStringLiteral("Change Quantity");
+    m_order.SetOrderQty(row, CraftsForItems(items, line.Formula().m_qtyProduced));
+    m_undoText.clear();
+}
+
+void CCalcMainWindow::EditQuantity()
+{
+    QTreeWidgetItem* item = m_orderList->currentItem();
+    if (item && item->isSelected())
+        m_orderList->editItem(item, kQtyColumn);
 }
 
 void CCalcMainWindow::OnLoadOrder()
@@ -325,24 +699,34 @@ void CCalcMainWindow::OnAddOrder()
 void CCalcMainWindow::LoadOrder(bool replace)
 {
     const QString path = m_prompts.GetOpenFileName(this, OrderDir(), XmlFileFilter(), QStringLiteral("xml"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        LoadOrderFrom(path, replace);
+}
+
+bool CCalcMainWindow::LoadOrderFrom(const QString& path, bool replace)
+{
     // The order tells its observer (this window) what to refresh: the list, the report and,
     // for a replace-load, the tryout. A load that fails changes none of them.
     std::vector<std::string> skipped;
     std::string reason;
-    if (!m_order.LoadOrderFile(m_repo, ToPath(path), replace, &skipped, &reason)) {
+    m_undoText = replace ? QStringLiteral("Load Order") : QStringLiteral("Add Order");
+    const bool loaded = m_order.LoadOrderFile(m_repo, ToPath(path), replace, &skipped, &reason);
+    m_undoText.clear();
+    if (!loaded) {
         m_prompts.ShowMessage(
             this, reason.empty() ? QStringLiteral("File is not a valid Order File") : CannotReadMessage(path, reason));
-        return;
+        return false;
     }
     // A new order: no line of it was chosen, so "Remove Item" has nothing to take off.
     if (replace) {
         m_orderFile = path;
         m_orderList->clearSelection();
+        m_undo->setClean();
     }
+    AddRecentOrder(path);
     if (!skipped.empty())
         m_prompts.ShowMessage(this, SkippedLinesMessage(skipped));
+    return true;
 }
 
 QString CCalcMainWindow::SkippedLinesMessage(const std::vector<std::string>& names)
@@ -362,6 +746,14 @@ QString CCalcMainWindow::DroppedLinesQuestion(size_t count)
 {
     return count == 1 ? QStringLiteral("1 line names a formula this data lacks and will not be saved")
                       : QStringLiteral("%1 lines name formulas this data lacks and will not be saved").arg(count);
+}
+
+void CCalcMainWindow::OnSave()
+{
+    if (m_orderFile.isEmpty())
+        OnSaveOrder();
+    else
+        SaveOrderTo(m_orderFile);
 }
 
 void CCalcMainWindow::OnSaveOrder()
@@ -387,7 +779,9 @@ bool CCalcMainWindow::SaveOrderTo(const QString& path)
         return false;
     }
     m_order.MarkSaved();
+    m_undo->setClean();
     m_orderFile = path;
+    AddRecentOrder(path);
     return true;
 }
 
@@ -412,9 +806,7 @@ QString CCalcMainWindow::DockedTitle() const
 
 void CCalcMainWindow::SetWindowSize(int width, int height)
 {
-    // The status line, once shown, is added below the client area rather than taken from it.
-    const QStatusBar* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
-    QSize size(width, height + (status && !status->isHidden() ? status->sizeHint().height() : 0));
+    const QSize size(width, height);
     // The window opens at its smallest size; on a screen too small for it (a small screen, or a
     // large scale factor) the smallest size is the screen's, so that the window still fits.
     QSize smallest = size;
@@ -429,12 +821,6 @@ void CCalcMainWindow::SetWindowSize(int width, int height)
 void CCalcMainWindow::ShowStatus(const QString& text)
 {
     statusBar()->showMessage(text);
-    statusBar()->setAccessibleName(QStringLiteral("Status"));
-    if (statusBar()->isHidden()) {
-        statusBar()->show();
-        SetWindowSize(std::max(width(), IsDocked() ? kDockedWidth : kUndockedWidth),
-                      std::max(height(), IsDocked() ? kDockedHeight : kUndockedHeight));
-    }
 }
 
 bool CCalcMainWindow::IsDocked() const
@@ -595,6 +981,18 @@ void CCalcMainWindow::RestoreWindowState()
         if (!state.isEmpty())
             header->restoreState(state);
     }
+    m_recent.clear();
+    for (int i = 0; i < kRecentOrders; ++i) {
+        const auto it = values.find(QString::fromStdString(kRecentPrefix + std::to_string(i + 1)).toCaseFolded());
+        if (it != values.end() && !it->second.empty())
+            m_recent << QString::fromStdString(it->second);
+    }
+    const auto reopen = values.find(QString::fromStdString(kReopenName).toCaseFolded());
+    {
+        const QSignalBlocker quiet(m_reopenAction);
+        m_reopenAction->setChecked(reopen != values.end() && reopen->second == "1");
+    }
+    FillRecentMenu();
     const auto docked = values.find(QString::fromStdString(kDockedName).toCaseFolded());
     m_undockAtShow = docked != values.end() && docked->second == "0";
     const QByteArray sheetGeometry = value(kSheetGeometryName);
@@ -759,6 +1157,27 @@ bool CCalcMainWindow::eventFilter(QObject* watched, QEvent* event)
             },
             Qt::QueuedConnection);
         m_splitterAtResize.clear();
+    }
+    if (watched == m_orderList && event->type() == QEvent::KeyPress) {
+        // Delete removes the line; F2 or a digit opens its quantity, the digit typed into it.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && key->key() == Qt::Key_Delete) {
+            OnRemoveLine();
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_F2) {
+            EditQuantity();
+            return true;
+        }
+        if (plain && key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 && SelectedOrderRow() >= 0) {
+            EditQuantity();
+            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                editor->clear();
+                editor->insert(key->text());
+            }
+            return true;
+        }
     }
     if (watched == m_logo && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -23,6 +23,8 @@ class IUserPrompts;
 class QLabel;
 class QTabWidget;
 class QHeaderView;
+class QMenu;
+class QUndoStack;
 class QTreeWidget;
 namespace Ui {
 class CalcMainWindow;
@@ -58,8 +60,24 @@ public:
     const CImageList& Images() const { return m_images; }
     CPageCraft* CraftPage() const { return m_pageItem; }
 
-    // Shows a message in the status line (which appears below the client area the first time).
+    // Shows a message in the status line.
     void ShowStatus(const QString& text);
+    // The status line's lasting part: the data directory, the current profile and price list.
+    void RefreshStatus();
+
+    // Every change to the order, to undo and redo.
+    QUndoStack* UndoStack() const { return m_undo; }
+    // Sets the line at `row` to make at least `items` items; 0 removes the line.
+    void SetItemsOrdered(int row, qint64 items);
+    // Opens the quantity of the selected line for typing.
+    void EditQuantity();
+    // The order list's context menu: the selected line's actions.
+    QMenu* OrderLineMenu() const { return m_lineMenu; }
+
+    // The orders last loaded or saved, newest first, at most eight.
+    const QStringList& RecentOrders() const { return m_recent; }
+    // With "Reopen Last Order" ticked, loads the newest recent order; true when it did.
+    bool ReopenLastOrder();
 
     static QIcon AppIcon();
 
@@ -80,6 +98,11 @@ public slots:
     void OnAddOrder();
     void OnSaveOrder();
     void OnRemoveItem();
+    // Delete: the selected line goes, whatever its quantity.
+    void OnRemoveLine();
+    // Ctrl+S: the order's own file, or a new one when it has none.
+    void OnSave();
+    void OnHelp();
     void OnQuit();
     void OnDock();
     void OnAbout();
@@ -102,6 +125,15 @@ private:
     void RestoreWindowState();
     std::vector<std::pair<QString, QHeaderView*>> NamedHeaders() const;
     void LoadOrder(bool replace);
+    bool LoadOrderFrom(const QString& path, bool replace);
+    void AddRecentOrder(const QString& path);
+    void FillRecentMenu();
+    void StoreRecentOrders();
+    void SetUpEditing();
+    void SetUpStatus();
+    // Puts lines back (undo, redo); `target` is the undo stack's index afterwards.
+    void ApplyLines(const std::vector<COrderLine>& lines, int target);
+    friend class COrderChange;
     // Writes the order to `path`; on failure the user is told and false returned.
     bool SaveOrderTo(const QString& path);
     // Asks about unsaved work before the window closes; false when the window stays open.
@@ -140,4 +172,15 @@ private:
     bool m_undockAtShow = false;      // the sheet was undocked when the window last closed
     QByteArray m_sheetGeometryAtShow; // and stood there
     QByteArray m_splitterAtResize;    // to restore once the docked window has its width
+
+    QUndoStack* m_undo = nullptr;
+    std::vector<COrderLine> m_lastLines; // the order as the undo stack's top left it
+    bool m_applyingUndo = false;
+    QString m_undoText; // the name of the change under way, for the undo stack
+    QMenu* m_lineMenu = nullptr;
+    QStringList m_recent;
+    QAction* m_reopenAction = nullptr;
+    QLabel* m_dataDirLabel = nullptr;
+    QLabel* m_profileLabel = nullptr;
+    QLabel* m_priceListLabel = nullptr;
 };

@@ -108,6 +108,8 @@ QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int ro
         return {};
     if (role == Qt::DisplayRole)
         return m_headers[section];
+    if (role == Qt::ToolTipRole && section < m_headerTips.size() && !m_headerTips[section].isEmpty())
+        return m_headerTips[section];
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(int(m_alignments[section] | Qt::AlignVCenter));
     return {};
@@ -118,6 +120,8 @@ void CGridModel::SetColumns(const QStringList& headers, const std::vector<Qt::Al
     const bool sameCount = headers.size() == m_headers.size();
     if (!sameCount)
         beginResetModel();
+    if (headers != m_headers)
+        m_headerTips.clear();
     m_headers = headers;
     m_alignments = alignments;
     for (Row& row : m_rows)
@@ -137,6 +141,15 @@ void CGridModel::SetHeader(int col, const QString& text)
 {
     m_headers[col] = text;
     emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void CGridModel::SetHeaderToolTip(int col, const QString& text)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    while (m_headerTips.size() <= col)
+        m_headerTips << QString();
+    m_headerTips[col] = text;
 }
 
 void CGridModel::SetAlignment(int col, Qt::Alignment alignment)

@@ -54,6 +54,8 @@ public:
 
     void SetColumns(const QStringList& headers, const std::vector<Qt::Alignment>& alignments);
     void SetHeader(int col, const QString& text);
+    // What the column's header says when the pointer rests on it; empty for nothing.
+    void SetHeaderToolTip(int col, const QString& text);
     const QString& Header(int col) const { return m_headers[col]; }
     void SetAlignment(int col, Qt::Alignment alignment);
     Qt::Alignment Alignment(int col) const { return m_alignments[col]; }
@@ -84,6 +86,7 @@ private:
     };
     std::vector<Row> m_rows;
     QStringList m_headers;
+    QStringList m_headerTips;
     std::vector<Qt::Alignment> m_alignments;
     QFont m_boldFont;
     int m_editableColumn = -1;

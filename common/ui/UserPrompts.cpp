@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -96,6 +98,13 @@ int CUserPrompts::Ask(QWidget* parent, const QString& text, const QStringList& b
     box.exec();
     const qsizetype chosen = added.indexOf(box.clickedButton());
     return chosen >= 0 ? static_cast<int>(chosen) : static_cast<int>(added.size()) - 1;
+}
+
+QString CUserPrompts::GetText(QWidget* parent, const QString& label, const QString& text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, kPromptTitle, label, QLineEdit::Normal, text, &ok);
+    return ok ? answer : QString();
 }
 
 IUserPrompts::EUnsavedAnswer CUserPrompts::AskSaveChanges(QWidget* parent, const QString& text)

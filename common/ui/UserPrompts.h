@@ -32,6 +32,15 @@ public:
     // A question with the buttons "Save", "Discard" and "Cancel"; closing the box without a
     // choice (Escape) is "Cancel".
     virtual EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) = 0;
+    // A line of text asked for under `label`, starting as `text`; a null string when cancelled.
+    // Prompts that cannot ask (a benchmark's) cancel.
+    virtual QString GetText(QWidget* parent, const QString& label, const QString& text)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(label);
+        Q_UNUSED(text);
+        return {};
+    }
 };
 
 // The platform's file dialogs and message boxes.
@@ -45,6 +54,7 @@ public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     int Ask(QWidget* parent, const QString& text, const QStringList& buttons) override;
     EUnsavedAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
+    QString GetText(QWidget* parent, const QString& label, const QString& text) override;
 };
 
 // The least width at which a window's title bar shows its whole title, with the window manager's

@@ -35,6 +35,8 @@ CPageCost::CPageCost(CCalcContext& context, QWidget* parent)
 {
     m_ui->setupUi(this);
     NoDefaultButtons(this);
+    // The filter and the price keep their width; the grid takes the rest.
+    m_ui->rightColumn->setFixedWidth(DialogUnitsX(144));
     connect(m_ui->loadButton, &QPushButton::clicked, this, &CPageCost::OnLoad);
     connect(m_ui->saveButton, &QPushButton::clicked, this, &CPageCost::OnSave);
     connect(m_ui->saveAsButton, &QPushButton::clicked, this, &CPageCost::OnSaveAs);
@@ -118,6 +120,7 @@ void CPageCost::FillCostGrid()
     grid->SetRows(1);
     const CPriceList& list = repo.m_priceList;
     m_shown = ListedEntries(list.Entries(), m_ui->typeFilter->Types());
+    m_filledEntries = list.Entries().size();
     // The rows go into the model in one pass, the view told once.
     const int rows = static_cast<int>(m_shown.size());
     grid->SetRows(1 + rows);
@@ -158,6 +161,13 @@ void CPageCost::ShowRow(int r)
         cell.m_fore = used ? 0 : ColorFromRgb(kUnusedText).rgb();
         cell.m_toolTip = used ? QString() : QStringLiteral("Not used: an earlier row of this name sets the price");
     }
+}
+
+void CPageCost::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_context.m_repo.m_priceList.Entries().size() != m_filledEntries)
+        FillCostGrid();
 }
 
 const CComponentPrice* CPageCost::ShownEntry(int row) const
@@ -210,7 +220,13 @@ void CPageCost::OnLoad()
     // The file is read aside first: a file that is not a price list leaves the current list,
     // with any prices set but not yet saved, and the current file as they were.
     CPriceList loaded;
-    if (loaded.Load(ToPath(path)) != CPriceList::LoadResult::Loaded) {
+    std::string reason;
+    const CPriceList::LoadResult read = loaded.Load(ToPath(path), &reason);
+    if (read == CPriceList::LoadResult::Unreadable) {
+        m_context.m_prompts.ShowMessage(this, CannotReadMessage(path, reason));
+        return;
+    }
+    if (read != CPriceList::LoadResult::Loaded) {
         m_context.m_prompts.ShowMessage(this, QStringLiteral("File is not a valid Cost File"));
         return;
     }

@@ -49,6 +49,10 @@ public slots:
     void OnSaveAs();
     void OnSet();
 
+protected:
+    // Shows entries added elsewhere (the Reports page adds missing prices) when the page comes up.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ShowSelectedPrice();
     // Shows row `r` (counting from 1) from its price list entry.
@@ -63,4 +67,6 @@ private:
     std::unique_ptr<Ui::PageCost> m_ui;
     // The price list index of each shown row, in grid order.
     std::vector<size_t> m_shown;
+    // The size of the price list when the grid was filled.
+    size_t m_filledEntries = 0;
 };

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -37,13 +38,41 @@
 
 namespace {
 
-const QString kProductsFormat = QStringLiteral("<Products Requested|^Qty||^Base Cost|^Final Cost");
+// The windows say "Crafts" for the products' quantity: the number of crafts ordered, where the
+// order list counts the items they make. Files and exports keep "Qty".
+const QString kProductsFormat = QStringLiteral("<Products Requested|^Crafts||^Base Cost|^Final Cost");
+// "Crafts" is wider than "Qty"; the name column, which stretches, gives up the room.
+constexpr std::array<int, 5> kProductsWindowWidths = {4800, 700, 0, 1300, 1550};
 const QString kResourcesFormat = QStringLiteral("<Resources Required|^Qty|^Efficiency|^Unit Cost|^Total Cost");
 // With owned materials: the same grid width, the name column giving up the room of the two new ones.
 const QString kOwnedResourcesFormat =
     QStringLiteral("<Resources Required|^Qty|^Owned|^To Get|^Efficiency|^Unit Cost|^Total Cost");
 constexpr std::array<int, 7> kOwnedResourcesWidths = {2600, 800, 700, 700, 800, 1200, 1575};
 constexpr int kOwnedColumn = 2;
+
+// What a column of the report's grids means, as its header's tooltip.
+QString HeaderToolTip(const QString& header)
+{
+    static const QHash<QString, QString> tips = {
+        {QStringLiteral("Crafts"), QStringLiteral("Crafts ordered: how many times the formula is made")},
+        {QStringLiteral("Base Cost"), QStringLiteral("The resources of one craft at the price list's prices")},
+        {QStringLiteral("Final Cost"),
+         QStringLiteral("All crafts of the line, with the fixed prices ticked (cost per item, markup)")},
+        {QStringLiteral("Qty"), QStringLiteral("Units of the resource the whole order needs")},
+        {QStringLiteral("Owned"), QStringLiteral("Units you own; double-click to edit")},
+        {QStringLiteral("To Get"), QStringLiteral("Units still to get after what you own")},
+        {QStringLiteral("Efficiency"),
+         QStringLiteral("How near your current skill is to the optimum: at 100% the fewest units are used. "
+                        "\"Too Low\": your skill is below the formula's minimum")},
+        {QStringLiteral("Unit Cost"), QStringLiteral("The price of one unit in the price list")},
+        {QStringLiteral("Total Cost"), QStringLiteral("Units still to get times the unit cost")},
+    };
+    return tips.value(header);
+}
+
+// The text colour of a resource the price list has no price for, and what its cells say.
+constexpr uint32_t kNoPriceText = 0xB00000;
+const QString kNoPriceTip = QStringLiteral("No price in the price list: double-click to add one");
 
 // Writes the whole table into the grid's model and tells the view once: no signal per row or
 // cell, so a report of thousands of rows fills at once. With `owned`, the resources' "Owned"
@@ -56,6 +85,8 @@ void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, N>
     grid.SetFormatString(format);
     for (size_t c = 0; c < N; ++c)
         grid.SetColWidthTwips(static_cast<int>(c), widthsTwips[c]);
+    for (int c = 0; c < grid.Cols(); ++c)
+        grid.GridModel()->SetHeaderToolTip(c, HeaderToolTip(grid.GridModel()->Header(c)));
     const int rows = static_cast<int>(table.m_rows.size());
     grid.SetRows(1 + rows);
     CGridModel& model = *grid.GridModel();
@@ -75,6 +106,12 @@ void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, N>
             cell.m_hasFore = c == 0 && style.m_firstTextColour.has_value();
             cell.m_fore = cell.m_hasFore ? ColorFromRgb(*style.m_firstTextColour).rgb() : 0;
             cell.m_bold = style.m_bold;
+            // A resource the price list lacks: its name in red, and every cell says so.
+            cell.m_toolTip = row.m_noPrice ? kNoPriceTip : QString();
+            if (row.m_noPrice && c == 0) {
+                cell.m_hasFore = true;
+                cell.m_fore = ColorFromRgb(kNoPriceText).rgb();
+            }
         }
     }
     if (rows > 0)
@@ -101,7 +138,13 @@ CPageReport::CPageReport(CCalcContext& context, QWidget* parent)
     for (CGridWidget* grid : {m_ui->productsGrid, m_ui->resourcesGrid})
         grid->SetStretchColumn(0);
     m_ui->resourcesGrid->installEventFilter(this);
-    FillGrid(*m_ui->productsGrid, kProductsFormat, kProductsWidths, {});
+    connect(m_ui->resourcesGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        // The owned quantities are edited in place; any other cell of a resource without a
+        // price offers to add one.
+        if (!(m_report.m_usesInventory && index.column() == kOwnedColumn))
+            OfferPrice(index.row());
+    });
+    FillGrid(*m_ui->productsGrid, kProductsFormat, kProductsWindowWidths, {});
     FillGrid(*m_ui->resourcesGrid, kResourcesFormat, kResourcesWidths, {});
 
     connect(m_ui->typeFilter, &CTypeFilterGroup::Changed, this, &CPageReport::RebuildReport);
@@ -175,6 +218,10 @@ QLabel* CPageReport::StillToBuyLabel() const
 {
     return m_ui->stillToBuy;
 }
+QLabel* CPageReport::TotalNoteLabel() const
+{
+    return m_ui->totalNote;
+}
 
 CReportOptions CPageReport::Options() const
 {
@@ -197,7 +244,7 @@ void CPageReport::RebuildReport()
     setUpdatesEnabled(false);
     CGridWidget* products = m_ui->productsGrid;
     CGridWidget* resources = m_ui->resourcesGrid;
-    FillGrid(*products, kProductsFormat, kProductsWidths, m_report.m_products);
+    FillGrid(*products, kProductsFormat, kProductsWindowWidths, m_report.m_products);
     if (m_report.m_usesInventory) {
         FillGrid(*resources, kOwnedResourcesFormat, kOwnedResourcesWidths, m_report.m_resources, true);
         const CReportTable& table = m_report.m_resources;
@@ -214,11 +261,46 @@ void CPageReport::RebuildReport()
     }
     products->SelectRange(1, 0, 1, 4);
     m_ui->total->setText(DecodeDataText(m_report.m_totalShown));
+    m_ui->totalNote->setText(TotalNote(m_report));
     m_ui->totalNote->setVisible(!m_ui->totalNote->text().isEmpty());
     m_ui->stillToBuy->setText(DecodeDataText(m_report.m_stillToBuy));
     m_ui->stillToBuyGroup->setVisible(m_report.m_usesInventory);
     m_ui->clearOwned->setEnabled(!m_context.m_repo.m_inventory.Empty());
     setUpdatesEnabled(true);
+}
+
+QString CPageReport::TotalNote(const CReportModel& report)
+{
+    QStringList notes;
+    if (report.m_chargeAdded)
+        notes << QStringLiteral("includes crafting charge %1").arg(DecodeDataText(report.m_charge).trimmed());
+    if (report.m_resourcesWithoutPrice == 1)
+        notes << QStringLiteral("(1 resource without a price)");
+    else if (report.m_resourcesWithoutPrice > 1)
+        notes << QStringLiteral("(%1 resources without a price)").arg(report.m_resourcesWithoutPrice);
+    return notes.join(QLatin1Char('\n'));
+}
+
+void CPageReport::OfferPrice(int row)
+{
+    if (row < 0 || static_cast<size_t>(row) >= m_report.m_resources.m_rows.size())
+        return;
+    const CReportRow& resource = m_report.m_resources.m_rows[static_cast<size_t>(row)];
+    if (!resource.m_noPrice)
+        return;
+    // The name as the data holds it, so that the report finds the new price under it.
+    const std::string name = resource.m_cells[0];
+    const QString answer = m_context.m_prompts.GetText(
+        this,
+        QStringLiteral("%1 has no price. Add its price to the price list (for instance 2s 500c):")
+            .arg(DecodeDataText(name)),
+        QString());
+    if (answer.trimmed().isEmpty())
+        return;
+    // A name the price list lacks is of the "Other" type, as the report priced it.
+    m_context.m_repo.m_priceList.Append(
+        {name, std::string(kComponentTypes.back()), CMoney::FromText(answer.toStdString())});
+    RebuildReport();
 }
 
 void CPageReport::SetOwned(int row, const QString& text)
@@ -302,7 +384,10 @@ void CPageReport::ExportHtmlPage()
     // user did not name this file, so it is never written through a link: a Tmp folder that is
     // a link is passed over for the cache folder, and a link named order.html is replaced.
     // The reason shown, when both fail, is the one of the data directory's folder.
-    const std::string page = FormatHtml(m_report);
+    // A line under the title says what the numbers rest on.
+    const CRepository& repo = m_context.m_repo;
+    const std::string page =
+        FormatHtml(m_report, AssumptionsLine(repo.m_dataDir, repo.CurrentProfileName(), repo.CurrentCostFile()));
     std::string reason;
     const auto tryWrite = [&page, &reason](const QString& dir) -> QString {
         std::string why;

@@ -54,6 +54,11 @@ public:
     // Opens the exported HTML page; the user's browser unless replaced (tests record the URL).
     void SetUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
+    // What the total leaves out or holds beyond the products' total: "includes crafting charge
+    // 2s 500c" and "(N resources without a price)", a line each; empty when neither.
+    static QString TotalNote(const CReportModel& report);
+    QLabel* TotalNoteLabel() const;
+
     // The resources required as plain text, one "QTY x NAME" line each, a subcomponent's
     // ingredients indented under it.
     QString ShoppingList() const;
@@ -76,6 +81,8 @@ private:
     // Sets the owned quantity of the resources row's name from the grid's editor, saves the
     // inventory and rebuilds the report.
     void SetOwned(int row, const QString& text);
+    // Offers to add a price for the resources row (a data row) when the price list lacks one.
+    void OfferPrice(int row);
 
     CCalcContext& m_context;
     std::unique_ptr<Ui::PageReport> m_ui;

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -204,6 +206,13 @@ void CPageCraft::CreateControls()
     connect(m_formulaTree, &QTreeWidget::itemCollapsed, this, [this] { KeepSelectionVisible(); });
     connect(m_formulaTree, &QTreeWidget::itemExpanded, this, [this] { KeepSelectionVisible(); });
     connect(m_techTree, &QTreeWidget::itemExpanded, this, &CPageCraft::OnTechniqueExpanded);
+    // A double-click on a technique applies it (on a group it opens or closes the group).
+    connect(m_techTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (Kind(item) == kTechniqueItem && item->parent())
+            OnApply();
+    });
+    m_techTree->installEventFilter(this);
+    m_appliedList->installEventFilter(this);
     connect(m_applyButton, &QPushButton::clicked, this, &CPageCraft::OnApply);
     connect(m_removeButton, &QPushButton::clicked, this, &CPageCraft::OnRemove);
     m_appliedList->setColumnWidth(0, 180);
@@ -543,6 +552,11 @@ void CPageCraft::FillTechniqueTree(const CFormula& f)
 {
     const CRepository& repo = m_context.m_repo;
     setUpdatesEnabled(false);
+    // The groups the player opened stay open over the rebuild (applying, removing).
+    QSet<QString> open;
+    for (int i = 0; i < m_techTree->topLevelItemCount(); ++i)
+        if (m_techTree->topLevelItem(i)->isExpanded())
+            open.insert(m_techTree->topLevelItem(i)->text(0));
     m_techTree->clear();
     const std::vector<const CTechnique*> applied = ResolveTechniques(repo, AppliedNames());
     const CTechniqueFitTest fits(f, applied);
@@ -558,6 +572,9 @@ void CPageCraft::FillTechniqueTree(const CFormula& f)
         groups << item;
     }
     m_techTree->addTopLevelItems(groups);
+    for (QTreeWidgetItem* group : groups)
+        if (open.contains(group->text(0)))
+            group->setExpanded(true); // fills it (OnTechniqueExpanded)
     setUpdatesEnabled(true);
 }
 
@@ -635,7 +652,8 @@ void CPageCraft::AddCraftItem()
         return;
     COrderLine line(*f, 0, AppliedNames());
     line.m_skillAdjust = TotalSkillAdjust(m_context.m_repo, line.m_techNames);
-    m_context.m_order.AddOrderLine(line, 1);
+    // The quantity is in items: as many crafts as make at least that many.
+    m_context.m_order.AddOrderLine(line, CraftsForItems(m_ui->quantityBox->value(), f->m_qtyProduced));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -770,6 +788,24 @@ void CPageCraft::keyPressEvent(QKeyEvent* event)
 
 bool CPageCraft::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == m_techTree || watched == m_appliedList) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter in the technique tree applies the technique selected there, not the formula.
+        if (watched == m_techTree && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            const QTreeWidgetItem* item = SelectedItem(m_techTree);
+            if (Kind(item) == kTechniqueItem && item->parent())
+                OnApply();
+            else if (item)
+                m_techTree->currentItem()->setExpanded(!m_techTree->currentItem()->isExpanded());
+            return true;
+        }
+        // Delete in the applied list removes the technique selected there.
+        if (watched == m_appliedList && key == Qt::Key_Delete) {
+            if (SelectedItem(m_appliedList))
+                OnRemove();
+            return true;
+        }
+    }
     // Enter or Down in the find field moves into the results; Enter never adds from there.
     if (watched == m_findField && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

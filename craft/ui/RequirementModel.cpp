@@ -3,6 +3,25 @@
 #include "common/ui/TextCodec.h"
 
 #include <climits>
+#include <iterator>
+
+namespace {
+
+// What each column means, for the header's tooltips.
+const char* const kHeaderTips[] = {
+    "The resource; \"-->\" lines are the ingredients of the subcomponent above",
+    "How well your skill uses the resource: 100% at the optimum skill, \"Too Low\" below the minimum",
+    "How many one craft takes at your level; \"5->3\": your level is below the minimum, where one craft takes 5, and 3 "
+    "at the optimum skill",
+    "The skill the resource is worked with",
+    "The skill level from which the resource can be used",
+    "The skill level at which the resource is used best",
+    "Your level in that skill, with the techniques applied",
+    "The price of one on your price list",
+    "The price of what one craft needs",
+};
+
+} // namespace
 
 CRequirementModel::CRequirementModel(QStringList captions, QObject* parent)
     : QAbstractTableModel(parent)
@@ -60,5 +79,7 @@ QVariant CRequirementModel::headerData(int section, Qt::Orientation orientation,
         return m_captions.at(section);
     if (role == Qt::TextAlignmentRole)
         return int(section == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    if (role == Qt::ToolTipRole && section < static_cast<int>(std::size(kHeaderTips)))
+        return QString::fromLatin1(kHeaderTips[section]);
     return {};
 }

@@ -154,6 +154,21 @@ TEST(ExportTest, HtmlGroupsTechniquesAndAlternatesAcrossBothTables)
     EXPECT_EQ(FormatHtml(EmptyReport()), WithLineEnds(empty));
 }
 
+// The page says under its title what its numbers rest on, escaped like every text; without
+// that line the page is as before.
+TEST(ExportTest, HtmlNamesTheDataItRestsOn)
+{
+    const std::string line = AssumptionsLine("/home/me/Config", "Zo\xEB <Guild>.xml", "");
+    EXPECT_EQ(line, "Data directory: /home/me/Config; profile: Zo\xC3\xAB <Guild>.xml; price list: none");
+    const std::string html = FormatHtml(SmallReport(), line);
+    const std::string expected = "<H3>Items To Craft</H3>" + std::string(kLineEnd) +
+        "<p class=\"assumptions\">Data directory: /home/me/Config; profile: Zo\xC3\xAB &lt;Guild&gt;.xml; price "
+        "list: none</p>" +
+        std::string(kLineEnd);
+    EXPECT_NE(html.find(expected), std::string::npos) << html;
+    EXPECT_EQ(FormatHtml(SmallReport(), ""), FormatHtml(SmallReport()));
+}
+
 TEST(ExportTest, CellTextsCannotBreakTheFormats)
 {
     CReportModel m = EmptyReport();

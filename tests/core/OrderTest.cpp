@@ -489,3 +489,54 @@ TEST(OrderLineTest, DyesLeadTheAppliedTechniques)
         InsertAppliedTechnique(names, name);
     EXPECT_EQ(names, (std::vector<std::string>{"Red Armor Dye", "Blue Armor Dye", "Temper", "Polish", "Armor dye"}));
 }
+
+// A quantity typed in items orders the crafts that make at least that many.
+TEST(OrderLineTest, CraftsForItemsRoundsUp)
+{
+    const struct
+    {
+        int64_t items;
+        int32_t produced;
+        int32_t crafts;
+    } cases[] = {
+        {20, 5, 4}, {21, 5, 5}, {1, 5, 1}, {0, 5, 0},
+        {-3, 5, 0}, {7, 1, 7},  {7, 0, 7}, {int64_t(1) << 40, 1, INT32_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CraftsForItems(c.items, c.produced), c.crafts) << c.items << " / " << c.produced;
+}
+
+// A quantity set on a line, 0 removing it, and a whole line removed tell the observer all
+// three refreshes; lines put back (an undo) replace the order with its modified state.
+TEST(OrderTest, QuantityAndWholeLineChanges)
+{
+    const CRepository repo = MakeRepo();
+    COrder order;
+    CRecorder rec;
+    order.SetObserver(&rec);
+    order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Sword"), 0), 3);
+    order.AddOrderLine(Line(*repo.FindFormulaAnyCraft("Pack"), 0), 1);
+    order.MarkSaved();
+    rec.m_calls.clear();
+    const std::vector<COrderLine> before = order.Lines();
+
+    order.SetOrderQty(0, 7);
+    EXPECT_EQ(View(order), (std::vector<LineView>{{"Sword", 7, {}}, {"Pack", 1, {}}}));
+    EXPECT_EQ(rec.m_calls, "LRT");
+    EXPECT_TRUE(order.Modified());
+    order.SetOrderQty(0, 7); // unchanged: nothing
+    order.SetOrderQty(5, 1); // no such line: nothing
+    EXPECT_EQ(rec.m_calls, "LRT");
+    order.SetOrderQty(1, 0);
+    EXPECT_EQ(View(order), (std::vector<LineView>{{"Sword", 7, {}}}));
+    order.RemoveOrderLine(0);
+    EXPECT_TRUE(order.Empty());
+    order.RemoveOrderLine(0);
+    EXPECT_EQ(rec.m_calls, "LRTLRTLRT");
+
+    rec.m_calls.clear();
+    order.SetLines(before, false);
+    EXPECT_EQ(View(order), (std::vector<LineView>{{"Sword", 3, {}}, {"Pack", 1, {}}}));
+    EXPECT_FALSE(order.Modified());
+    EXPECT_EQ(rec.m_calls, "TLR");
+}

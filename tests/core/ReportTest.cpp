@@ -199,6 +199,34 @@ TEST(ReportTest, ChargeIsAddedOnlyToTheTotalShown)
     const CReportModel r = RebuildReport(OrderOf({Line(Item("Ring", 1, "Finger", {Comp("Gem", 1)}), 1)}), repo, charge);
     EXPECT_EQ(r.m_products.m_rows.back().m_cells[4], "2s 200c ");
     EXPECT_EQ(r.m_totalShown, "4s 100c ");
+    EXPECT_EQ(r.m_charge, "1s 900c ");
+    const CReportModel without =
+        RebuildReport(OrderOf({Line(Item("Ring", 1, "Finger", {Comp("Gem", 1)}), 1)}), repo, CReportOptions());
+    EXPECT_EQ(without.m_charge, "");
+}
+
+// The resources whose names the price list lacks are counted and marked, once each however
+// many lines need them; a type the filter leaves out is unpriced on purpose and not counted.
+TEST(ReportTest, ResourcesWithoutAPriceAreCountedAndMarked)
+{
+    CRepository repo;
+    SetProfile(repo, "Me", {}, Costing("", "", 0));
+    AddPrice(repo, "Gem", "Gem", "1s ");
+    const COrder order = OrderOf({Line(Item("Ring", 1, "Finger", {Comp("Gem", 1), Comp("Fang", 2)}), 1),
+                                  Line(Item("Band", 1, "Finger", {Comp("Fang", 1), Comp("Dust", 1)}), 2)});
+    const CReportModel all = RebuildReport(order, repo, CReportOptions());
+    EXPECT_EQ(all.m_resourcesWithoutPrice, 2u);
+    std::vector<std::string> marked;
+    for (const CReportRow& row : all.m_resources.m_rows)
+        if (row.m_noPrice)
+            marked.push_back(row.m_cells[0]);
+    EXPECT_EQ(marked, (std::vector<std::string>{"Fang", "Dust"}));
+    EXPECT_EQ(all.m_resources.m_rows.back().m_cells[4], "1s ");
+
+    // An unknown name is of the "Others" type: without that box nothing is missing.
+    CReportOptions noOthers;
+    noOthers.m_types[9] = false;
+    EXPECT_EQ(RebuildReport(order, repo, noOthers).m_resourcesWithoutPrice, 0u);
 }
 
 TEST(ReportTest, TypeFilterDecidesWhatIsPriced)

@@ -4,6 +4,7 @@
 #include "app/ui/DataPlaces.h"
 #include "data/VersionHistory.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +38,10 @@ private slots:
         CVersionHistory history;
         ReadHistoryFile(VELDRAS_TEST_DATA "/gui/calc/History.xml", history);
         CAboutDlg about(history);
-        QCOMPARE(about.windowTitle(), QStringLiteral("About Veldras_Vuzovev"));
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Veldras Crafting Calculator"));
+        auto* title = about.findChild<QGroupBox*>(QStringLiteral("titleGroup"));
+        QVERIFY(title);
+        QCOMPARE(title->title(), QStringLiteral("Veldras Crafting Calculator"));
 
         const QTreeWidget& list = *about.HistoryList();
         QCOMPARE(list.headerItem()->text(0), QStringLiteral("Version"));

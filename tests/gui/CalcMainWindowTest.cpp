@@ -34,12 +34,15 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -113,6 +116,16 @@ struct Calc
 // its frame reads as its inside, and its place may pass through others while the manager frames
 // it. Waits until `window` has the frame `framed` has (their title bars are alike); on a
 // platform without frames that is at once.
+// The store's settings, without the window's own values ("Window." names).
+std::vector<std::pair<std::string, std::string>> SettingsValues(const CMemorySettingsStore& store)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const auto& value : store.m_values)
+        if (value.first.rfind("Window.", 0) != 0)
+            values.push_back(value);
+    return values;
+}
+
 // Where the docked sheet stands in the window's client area.
 QPoint SheetPlace(const CCalcMainWindow& window)
 {
@@ -231,14 +244,17 @@ private slots:
         QStringList bar;
         for (QAction* a : calc.window->menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, (QStringList{"File", "View", "Help", "Dock"}));
+        QCOMPARE(bar, (QStringList{"&File", "&Edit", "&View", "&Help", "&Dock"}));
         QVERIFY(!calc.window->menuBar()->actions().last()->menu()); // "Dock" is a command itself
 
         QStringList file;
         for (QAction* a : calc.window->findChild<QMenu*>("menuFile")->actions())
             file << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(file, (QStringList{"New Order", "-", "Load Order...", "-", "Save Order...", "-", "Quit"}));
-        QCOMPARE(calc.window->findChild<QAction*>("actionAbout")->text(), QStringLiteral("&About Veldras_Vuzovev..."));
+        QCOMPARE(file,
+                 (QStringList{"&New Order", "-", "&Load Order...", "A&dd Order...", "&Recent Orders", "-",
+                              "&Save Order", "Save Order &As...", "-", "&Quit"}));
+        QCOMPARE(calc.window->findChild<QAction*>("actionAbout")->text(),
+                 QStringLiteral("&About Veldras Crafting Calculator..."));
     }
 
     // Each line shows its name and icon, the items it produces, and the icons of its first
@@ -266,10 +282,12 @@ private slots:
 
         // "Item" takes the room the others leave.
         calc.Show();
-        const int widths[] = {30, 18, 18, 18, 18};
+        // "Items" is as wide as its caption, at least 30 pixels.
+        const int items = std::max(30, calc.List()->header()->sectionSizeHint(1));
+        const int widths[] = {items, 18, 18, 18, 18};
         for (int col = 1; col < 6; ++col)
             QCOMPARE(calc.List()->columnWidth(col), widths[col - 1]);
-        QCOMPARE(calc.List()->columnWidth(0), calc.List()->viewport()->width() - 102);
+        QCOMPARE(calc.List()->columnWidth(0), calc.List()->viewport()->width() - items - 72);
     }
 
     void addMergesAndRemoveTakesOneOffTheSelectedLine()
@@ -540,7 +558,7 @@ private slots:
         QVERIFY(!w.IsDocked());
         QVERIFY(sheet->isWindow());
         QVERIFY(sheet->isVisible());
-        QCOMPARE(sheet->windowTitle(), QStringLiteral("Veldra Crafting Calculator"));
+        QCOMPARE(sheet->windowTitle(), QStringLiteral("Veldras Crafting Calculator"));
         QCOMPARE(w.windowTitle(), QStringLiteral("2.1"));
         QCOMPARE(w.size(), QSize(300, 580));
         QCOMPARE(sheet->size(), QSize(762, 580));
@@ -615,7 +633,7 @@ private slots:
         calc.Trigger("actionNewOrder");
         calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
         QTRY_VERIFY(!list->verticalScrollBar()->isVisible());
-        QCOMPARE(list->columnWidth(1), 30);
+        QCOMPARE(list->columnWidth(1), std::max(30, header->sectionSizeHint(1)));
         QTRY_VERIFY(list->columnWidth(0) > itemWithScrollBar);
         QCOMPARE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width());
     }
@@ -706,13 +724,15 @@ private slots:
             QTRY_VERIFY(!combo->view()->isVisible());
             QCOMPARE(combo->currentIndex(), index);
         } else if (page == -1) {
+            // The quantity typed in place: Escape cancels the typing only.
             QTreeWidgetItem* item = calc.List()->topLevelItem(0);
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-            calc.List()->editItem(item, 0);
+            calc.List()->setCurrentItem(item);
+            QTest::keyClick(calc.List(), Qt::Key_F2);
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             QVERIFY(editor);
+            QTest::keyClicks(editor, QStringLiteral("9"));
             QTest::keyClick(editor, Qt::Key_Escape);
-            QTRY_VERIFY(!calc.List()->isPersistentEditorOpen(item, 0) && !editor->isVisible());
+            QTRY_VERIFY(!editor->isVisible());
         } else {
             QMenu* menu = calc.window->findChild<QMenu*>(QStringLiteral("menuFile"));
             menu->popup(calc.window->mapToGlobal(QPoint(10, 10)));
@@ -835,7 +855,7 @@ private slots:
         for (const QString& what : named)
             QVERIFY2(question.contains(what), qPrintable(question));
         QCOMPARE(calc.window->isVisible(), !closes);
-        QCOMPARE(calc.store.m_values.empty(), !closes || how == QLatin1String("quit"));
+        QCOMPARE(SettingsValues(calc.store).empty(), !closes || how == QLatin1String("quit"));
 
         if (answer == QLatin1String("save")) {
             // The usual saves: the order and the price list through their file dialogs, the
@@ -962,7 +982,7 @@ private slots:
             QTest::mouseClick(calc.window->findChild<QLabel*>(QStringLiteral("logo")), Qt::LeftButton);
         else
             calc.Trigger("actionAbout");
-        QCOMPARE(opened, QStringLiteral("About Veldras_Vuzovev"));
+        QCOMPARE(opened, QStringLiteral("About Veldras Crafting Calculator"));
     }
 
     // The trees, lists and grids take the room of a larger window; the window opens at its
@@ -1096,6 +1116,265 @@ private slots:
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(again.geometry().topLeft()));
         QCOMPARE(again.size(), QSize(1062, 600));
         QVERIFY(NearOldPlace(SheetPlace(again)));
+    }
+    // The "Items" cell is typed in place, in items: F2, a double-click or a digit opens it,
+    // Enter keeps the number (rounded up to whole crafts), 0 removes the line.
+    void itemsAreTypedInPlace()
+    {
+        Calc calc;
+        calc.Show();
+        QCOMPARE(calc.List()->headerItem()->text(1), QStringLiteral("Items"));
+        calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 1); // 5 a craft
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 2);
+        QTreeWidget* list = calc.List();
+        const auto type = [&](int row, const std::function<void()>& open, const QString& text) {
+            list->setCurrentItem(list->topLevelItem(row));
+            list->setFocus();
+            open();
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            QCOMPARE(editor->accessibleName(), QStringLiteral("Items"));
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+        };
+        type(
+            0, [&] { QTest::keyClick(list, Qt::Key_F2); }, QStringLiteral("23"));
+        QTRY_COMPARE(calc.Rows(), (QStringList{"Bundle of Arrows 25", "Iron Sword 2"}));
+        QCOMPARE(calc.order.Lines()[0].m_orderQty, 5);
+
+        type(
+            1,
+            [&] {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->topLevelItem(1)).center());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                                   list->visualItemRect(list->topLevelItem(1)).center());
+            },
+            QStringLiteral("7"));
+        QTRY_COMPARE(calc.Rows(), (QStringList{"Bundle of Arrows 25", "Iron Sword 7"}));
+
+        // A digit opens the cell with that digit in it.
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_0);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("0"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(calc.Rows(), QStringList{"Bundle of Arrows 25"});
+    }
+
+    // Delete takes the selected line away whatever its quantity; the context menu holds the
+    // line's actions.
+    void deleteAndTheContextMenuActOnTheSelectedLine()
+    {
+        Calc calc;
+        calc.Show();
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 3);
+        calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 2);
+        QTreeWidget* list = calc.List();
+        QMenu* menu = calc.window->OrderLineMenu();
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        QCOMPARE(texts, (QStringList{"Show on Craft Page", "Change Items...", "Remove Item", "Remove Line"}));
+
+        calc.ClickRow(1);
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String("actionRemoveItem"))
+                a->trigger();
+        QCOMPARE(calc.Rows(), (QStringList{"Iron Sword 3", "Bundle of Arrows 5"}));
+        calc.ClickRow(0);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(calc.Rows(), QStringList{"Bundle of Arrows 5"});
+        QTest::keyClick(list, Qt::Key_Delete); // nothing selected: nothing happens
+        QCOMPARE(calc.Rows(), QStringList{"Bundle of Arrows 5"});
+    }
+
+    // Menus carry mnemonics and the usual shortcuts; Ctrl+Tab and Ctrl+Shift+Tab go through
+    // every page from wherever the focus is; Ctrl+F goes to the find field.
+    void keyboardShortcutsReachEveryCommandAndPage()
+    {
+        Calc calc;
+        calc.Show();
+        QApplication::setActiveWindow(calc.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(calc.window.get()));
+        const std::pair<const char*, const char*> keys[] = {
+            {"actionNewOrder", "Ctrl+N"},   {"actionLoadOrder", "Ctrl+O"},
+            {"actionSave", "Ctrl+S"},       {"actionSaveOrder", "Ctrl+Shift+S"},
+            {"actionQuit", "Ctrl+Q"},       {"actionFind", "Ctrl+F"},
+            {"actionHelp", "F1"},           {"actionUndo", "Ctrl+Z"},
+            {"actionRedo", "Ctrl+Shift+Z"},
+        };
+        for (const auto& [name, sequence] : keys) {
+            auto* action = calc.window->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY2(action, name);
+            QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(sequence)));
+        }
+
+        QTabWidget* sheet = calc.window->Sheet();
+        sheet->setCurrentIndex(1);
+        QWidget* inReports = sheet->currentWidget()->nextInFocusChain();
+        inReports->setFocus();
+        QList<int> visited;
+        for (int i = 0; i < sheet->count(); ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : calc.window.get(), Qt::Key_Tab,
+                            Qt::ControlModifier);
+            visited << sheet->currentIndex();
+        }
+        QCOMPARE(visited, (QList<int>{2, 3, 4, 5, 0, 1}));
+        QTest::keyClick(calc.window.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(sheet->currentIndex(), 0);
+
+        sheet->setCurrentIndex(4);
+        QTest::keyClick(calc.window.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(sheet->currentIndex(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(calc.window->CraftPage()->FindField()));
+    }
+
+    // The status line names the data directory, the current profile and the price list, and
+    // follows them when they change.
+    void statusLineShowsWhatTheNumbersAssume()
+    {
+        Calc calc(kCraftDir);
+        calc.Show();
+        auto* data = calc.window->findChild<QLabel*>(QStringLiteral("statusDataDir"));
+        auto* profile = calc.window->findChild<QLabel*>(QStringLiteral("statusProfile"));
+        auto* prices = calc.window->findChild<QLabel*>(QStringLiteral("statusPriceList"));
+        QVERIFY(data && profile && prices);
+        QVERIFY(data->isVisible());
+        QCOMPARE(data->text(), QStringLiteral("Data: ") + QDir::toNativeSeparators(kCraftDir));
+        QCOMPARE(prices->text(), QStringLiteral("Price list: Costs.xml"));
+        QCOMPARE(profile->accessibleName(), QStringLiteral("Profile"));
+        calc.repo.m_settings.m_currentProfile = "Novice";
+        QTRY_COMPARE(profile->text(), QStringLiteral("Profile: Novice"));
+        calc.repo.m_settings.m_currentProfile.clear();
+        QTRY_COMPARE(profile->text(), QStringLiteral("Profile: (none)"));
+    }
+
+    // Every change to the order can be undone and redone: add, remove, quantity, load, add
+    // order, new order.
+    void everyOrderChangeIsUndone()
+    {
+        Calc calc;
+        calc.Show();
+        const QString fixture = kDataDir + QStringLiteral("/Orders/TwoLines.xml");
+        QUndoStack* undo = calc.window->UndoStack();
+        QVERIFY(!undo->canUndo());
+        QStringList states{calc.Rows().join(QLatin1Char(','))};
+        const auto step = [&](const std::function<void()>& change) {
+            change();
+            states << calc.Rows().join(QLatin1Char(','));
+        };
+        step([&] { calc.order.AddOrderLine(calc.Line("Iron Sword"), 2); });
+        step([&] {
+            calc.ClickRow(0);
+            calc.Click("removeItemButton");
+        });
+        step([&] { calc.window->SetItemsOrdered(0, 4); });
+        step([&] {
+            calc.prompts.m_paths = QStringList{fixture};
+            calc.Click("addOrderButton");
+        });
+        step([&] {
+            calc.prompts.m_paths = QStringList{fixture};
+            calc.Click("loadOrderButton");
+        });
+        step([&] { calc.Trigger("actionNewOrder"); });
+        QCOMPARE(undo->count(), 6);
+        QCOMPARE(undo->undoText(), QStringLiteral("New Order"));
+        for (int i = states.size() - 2; i >= 0; --i) {
+            calc.Trigger("actionUndo");
+            QCOMPARE(calc.Rows().join(QLatin1Char(',')), states[i]);
+        }
+        for (int i = 1; i < states.size(); ++i) {
+            calc.Trigger("actionRedo");
+            QCOMPARE(calc.Rows().join(QLatin1Char(',')), states[i]);
+        }
+        // The new order is unchanged; a step back from it is a change to it, and forward again
+        // it is unchanged.
+        QVERIFY(!calc.order.Modified());
+        calc.Trigger("actionUndo");
+        QVERIFY(calc.order.Modified());
+        calc.Trigger("actionRedo");
+        QVERIFY(!calc.order.Modified());
+    }
+
+    // File > Recent Orders: the orders loaded or saved, newest first, the missing left out;
+    // with "Reopen Last Order" ticked the next start opens the newest.
+    void recentOrdersAndReopeningTheLast()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.xml"));
+        const QString second = dir.filePath(QStringLiteral("second.xml"));
+        CMemorySettingsStore store;
+        {
+            Calc calc;
+            calc.order.AddOrderLine(calc.Line("Iron Sword"), 2);
+            calc.prompts.m_paths = QStringList{first};
+            calc.Click("saveOrderButton");
+            calc.order.AddOrderLine(calc.Line("Bundle of Arrows"), 1);
+            calc.prompts.m_paths = QStringList{second};
+            calc.Click("saveOrderButton");
+            QCOMPARE(calc.window->RecentOrders(), (QStringList{second, first}));
+            auto* menu = calc.window->findChild<QMenu*>(QStringLiteral("menuRecent"));
+            QStringList texts;
+            for (QAction* a : menu->actions())
+                texts << a->text();
+            QCOMPARE(texts,
+                     (QStringList{"&1 " + QDir::toNativeSeparators(second), "&2 " + QDir::toNativeSeparators(first),
+                                  QString(), "Reopen Last Order"}));
+            calc.Trigger("actionReopenLastOrder");
+            calc.Trigger("actionRecentOrder2");
+            QCOMPARE(calc.Rows(), QStringList{"Iron Sword 2"});
+            QCOMPARE(calc.window->RecentOrders(), (QStringList{first, second}));
+            store = calc.store;
+        }
+        QVERIFY(QFile::remove(first));
+        Calc calc;
+        calc.store = store;
+        CCalcMainWindow again(calc.repo, calc.store, calc.order, calc.prompts);
+        QCOMPARE(again.RecentOrders(), QStringList{second});
+        QCOMPARE(calc.order.Size(), size_t(2)); // the newest that is still there
+        QVERIFY(!calc.order.Modified());
+        QVERIFY(calc.prompts.m_messages.isEmpty());
+    }
+
+    // F1 opens the bundled help page.
+    void helpOpensTheBundledPage()
+    {
+        Calc calc;
+        calc.Show();
+        calc.Trigger("actionHelp");
+        auto* browser = calc.window->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
+        QVERIFY(browser);
+        QTRY_VERIFY(browser->window()->isVisible());
+        const QString text = browser->toPlainText();
+        for (const char* part : {"Craft", "Reports", "Planning an order", "What the numbers mean", "Ctrl+Shift+S"})
+            QVERIFY2(text.contains(QString::fromLatin1(part)), part);
+        QCOMPARE(browser->accessibleName(), QStringLiteral("Help"));
+    }
+    // "Save Order" (Ctrl+S) writes the order's own file without a dialog; a new order asks
+    // where, as "Save Order As..." always does.
+    void saveWritesTheOrdersOwnFile()
+    {
+        Calc calc;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mine.xml"));
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 1);
+        calc.prompts.m_paths = QStringList{path};
+        calc.Trigger("actionSave");
+        QCOMPARE(calc.prompts.m_dialogs.size(), 1);
+        QCOMPARE(calc.window->OrderFile(), path);
+        calc.order.AddOrderLine(calc.Line("Iron Sword"), 2);
+        QVERIFY(calc.order.Modified());
+        calc.Trigger("actionSave");
+        QCOMPARE(calc.prompts.m_dialogs.size(), 1);
+        QVERIFY(!calc.order.Modified());
+        QVERIFY(ReadFile(path).contains("<item-qty>3</item-qty>"));
+        calc.prompts.m_paths = QStringList{QString()}; // "Save Order As..." asks, cancelled
+        calc.Trigger("actionSaveOrder");
+        QCOMPARE(calc.prompts.m_dialogs.size(), 2);
     }
 };
 

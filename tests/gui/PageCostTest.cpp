@@ -193,6 +193,16 @@ private slots:
         QCOMPARE(calc.repo.m_priceList.Find("Iron Ingot")->m_cost.Format(), std::string("1g "));
         QCOMPARE(calc.repo.CurrentCostFile(), before.toStdString());
 
+        // A file that cannot be read says why, and changes nothing either.
+        calc.prompts.m_messages.clear();
+        const QString missing = kDataDir + QStringLiteral("/Components/NoSuchList.xml");
+        calc.Load(missing);
+        QCOMPARE(calc.prompts.m_messages.size(), 1);
+        QVERIFY2(calc.prompts.m_messages.front().startsWith(QStringLiteral("Cannot read ")),
+                 qPrintable(calc.prompts.m_messages.front()));
+        QCOMPARE(calc.Rows(), rows);
+        QCOMPARE(calc.repo.CurrentCostFile(), before.toStdString());
+
         const CScriptedPrompts::Dialog& dialog = calc.prompts.m_dialogs.front();
         QVERIFY(!dialog.m_save);
         QCOMPARE(dialog.m_filter, QStringLiteral("XML Files (*.xml)"));
@@ -327,6 +337,17 @@ private slots:
         calc.Click(QStringLiteral("Save"));
         QCOMPARE(calc.prompts.m_messages.size(), 1);
         QVERIFY(calc.repo.m_priceList.Modified());
+
+        // A list from no file is saved as a new one.
+        QTemporaryDir other;
+        const QString named = other.filePath(QStringLiteral("New.xml"));
+        calc.repo.m_settings.m_currentCostFile.clear();
+        calc.prompts.m_answers << 1; // all rows, not only the drops shown
+        calc.prompts.m_paths << named;
+        calc.Click(QStringLiteral("Save"));
+        QVERIFY(calc.prompts.m_dialogs.last().m_save);
+        QVERIFY(ReadPriceList(named) == calc.repo.m_priceList.Entries());
+        QVERIFY(!calc.repo.m_priceList.Modified());
     }
 
     void saveAsWritesTheShownRowsOrAllWhenAsked()

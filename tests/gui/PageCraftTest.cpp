@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -226,6 +227,71 @@ private slots:
         }
     }
 
+    // In the technique tree Enter and a double-click apply the selected technique and leave its
+    // group open; in the applied list Delete removes the selected one.
+    void techniquesApplyFromTheKeyboardAndStayOpen()
+    {
+        Calc calc;
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        QTreeWidget* tree = calc.page->TechniqueTree();
+        QTreeWidgetItem* general = calc.Top(tree, QStringLiteral("General"));
+        QVERIFY(general);
+        general->setExpanded(true);
+        tree->setCurrentItem(calc.Child(general, QStringLiteral("Fine Polish")));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(calc.Applied(), QStringList{QStringLiteral("Fine Polish")});
+        QCOMPARE(calc.order.Size(), size_t(0)); // Enter there adds nothing to the order
+        general = calc.Top(tree, QStringLiteral("General"));
+        QVERIFY(general && general->isExpanded());
+
+        QTreeWidgetItem* keen = calc.Child(general, QStringLiteral("Keen Edge"));
+        QVERIFY(keen);
+        tree->doItemsLayout();
+        // A double-click: a press, then the double-click (as the platform delivers them).
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(keen).center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(keen).center());
+        QCOMPARE(calc.Applied(), (QStringList{QStringLiteral("Fine Polish"), QStringLiteral("Keen Edge")}));
+        QVERIFY(calc.Top(tree, QStringLiteral("General"))->isExpanded());
+
+        QTreeWidget* applied = calc.page->AppliedList();
+        applied->setCurrentItem(applied->topLevelItem(0));
+        QTest::keyClick(applied, Qt::Key_Delete);
+        QCOMPARE(calc.Applied(), QStringList{QStringLiteral("Keen Edge")});
+    }
+
+    // "Quantity" beside "Add Craft Item" adds that many items at once: the crafts that make them.
+    void quantityBoxAddsThatManyItems()
+    {
+        Calc calc;
+        auto* box = calc.page->findChild<QSpinBox*>(QStringLiteral("quantityBox"));
+        QVERIFY(box);
+        QCOMPARE(box->accessibleName(), QStringLiteral("Quantity"));
+        QCOMPARE(box->value(), 1);
+        calc.Select(QStringLiteral("Smithing/Tier 2/Broadsword"));
+        box->setValue(4);
+        QTest::mouseClick(calc.page->AddButton(), Qt::LeftButton);
+        calc.Select(QStringLiteral("Subcomponents/Tier 1/Iron Ingot")); // 3 a craft
+        box->setValue(7);
+        QTest::mouseClick(calc.page->AddButton(), Qt::LeftButton);
+        QCOMPARE(calc.order.Size(), size_t(2));
+        QCOMPARE(calc.order.Lines()[0].m_orderQty, 4);
+        QCOMPARE(calc.order.Lines()[1].m_orderQty, 3);
+        QCOMPARE(calc.window->OrderList()->topLevelItem(1)->text(1), QStringLiteral("9"));
+    }
+
+    // Every requirement column's header says what it means; "Need" explains the "5->3" form.
+    void requirementHeadersHaveTooltips()
+    {
+        Calc calc;
+        const QAbstractItemModel* model = calc.page->RequirementList()->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            QVERIFY2(!model->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty(),
+                     qPrintable(QString::number(c)));
+        QVERIFY(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString().contains(QStringLiteral("5->3")));
+    }
+
     void controlsCarryNamesAndTabInReadingOrder()
     {
         Calc calc;
@@ -239,11 +305,14 @@ private slots:
                                       QStringLiteral("Techniques Applied"),
                                       QStringLiteral("Description"),
                                       QStringLiteral("Requirements"),
+                                      QStringLiteral("Quantity"),
                                       QStringLiteral("Add Craft Item")};
         QStringList names;
         QWidget* w = calc.page->FindField();
         for (int i = 0; i < expected.size(); ++i, w = w->nextInFocusChain()) {
-            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(calc.page))
+            // A spin box's own editor stands for it.
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(calc.page) ||
+                   qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
                 w = w->nextInFocusChain();
             const auto* button = qobject_cast<QPushButton*>(w);
             names << (w->accessibleName().isEmpty() && button ? button->text() : w->accessibleName());

@@ -22,8 +22,8 @@
 namespace {
 
 const QString kDataDir = QStringLiteral(VELDRAS_TEST_DATA "/cli/Config");
-// The room a page has in the sheet of the main window at its default size.
-const QSize kDefaultPageSize(760, 550);
+// The room a page has in the sheet of the main window at its default size (measured at start).
+QSize kDefaultPageSize;
 
 // The Reports, Tryout, Current Profile, Cost File and Stat Bonuses pages, each made on its own
 // repository of the fixture data.
@@ -80,7 +80,17 @@ class PageLayoutTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ApplyDesignFont(); }
+    void initTestCase()
+    {
+        ApplyDesignFont();
+        Pages pages;
+        CCalcMainWindow window(pages.repo, pages.store, pages.order, pages.prompts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Sheet()->setCurrentIndex(1);
+        kDefaultPageSize = window.Sheet()->currentWidget()->size();
+        QVERIFY(kDefaultPageSize.width() > 600 && kDefaultPageSize.height() > 400);
+    }
 
     void pages_data()
     {

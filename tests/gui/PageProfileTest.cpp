@@ -280,6 +280,13 @@ private slots:
         QCOMPARE(saved.m_skills[1].m_level, 35);
         QCOMPARE(saved.m_markupPercent, 12);
         QVERIFY(p.repo.m_profiles.ModifiedProfiles().empty());
+
+        // Saved under a new name, that file is the profile's from then on.
+        const QString renamed = dir.filePath(QStringLiteral("Guild.xml"));
+        p.prompts.m_paths << renamed;
+        p.Click(QStringLiteral("saveAsButton"));
+        QCOMPARE(p.prompts.m_dialogs.size(), 1);
+        QCOMPARE(p.repo.m_profiles.FileOf("Guild.xml"), renamed.toStdString());
     }
 
     void costingSetAppliesTheWholeGroup_data()

@@ -177,7 +177,8 @@ private slots:
         Calc calc;
         const CGridWidget* products = calc.page->ProductsGrid();
         const CGridWidget* resources = calc.page->ResourcesGrid();
-        QCOMPARE(Calc::Row(products, 0), QStringLiteral("Products Requested|Qty||Base Cost|Final Cost"));
+        // The windows count crafts ordered where the order list counts items; exports keep "Qty".
+        QCOMPARE(Calc::Row(products, 0), QStringLiteral("Products Requested|Crafts||Base Cost|Final Cost"));
         QCOMPARE(Calc::Row(resources, 0), QStringLiteral("Resources Required|Qty|Efficiency|Unit Cost|Total Cost"));
         QCOMPARE(products->Rows(), 2);
         QCOMPARE(resources->Rows(), 2);
@@ -191,6 +192,74 @@ private slots:
         QVERIFY(calc.page->Options().m_addCharge);
         QCOMPARE(calc.page->TotalLabel()->text(), QStringLiteral("1s "));
         QCOMPARE(Calc::Row(products, 1), QStringLiteral("|||Total|"));
+        // and beside it, what it holds.
+        QCOMPARE(calc.page->TotalNoteLabel()->text(), QStringLiteral("includes crafting charge 1s"));
+        QVERIFY(calc.page->TotalNoteLabel()->isVisible());
+        calc.Click(QStringLiteral("Add Charge For Crafting"));
+        QVERIFY(!calc.page->TotalNoteLabel()->isVisible());
+    }
+
+    // A resource the price list lacks is said beside the total, marked in the grid, and a
+    // double-click on its row asks for its price and adds it to the price list.
+    void missingPricesAreSaidMarkedAndOffered()
+    {
+        Calc calc;
+        std::vector<CComponentPrice> entries = calc.repo.m_priceList.Entries();
+        calc.repo.m_priceList.Clear();
+        for (const CComponentPrice& entry : entries)
+            if (entry.m_name != "Vellum")
+                calc.repo.m_priceList.Append(entry);
+        calc.Add("Ember Scroll", 10);
+        calc.ShowReportsAgain();
+        CGridWidget* resources = calc.page->ResourcesGrid();
+        int row = 1;
+        while (row < resources->Rows() && resources->TextMatrix(row, 0) != QLatin1String("Vellum"))
+            ++row;
+        QVERIFY(row < resources->Rows());
+        QCOMPARE(calc.page->TotalNoteLabel()->text(), QStringLiteral("(1 resource without a price)"));
+        QVERIFY(resources->CellForeColor(row, 0).isValid());
+        const QModelIndex cell = resources->model()->index(row - 1, 3);
+        QVERIFY(!cell.data(Qt::ToolTipRole).toString().isEmpty());
+
+        // Cancelled: nothing changes.
+        const auto doubleClick = [&] {
+            const QPoint at = resources->visualRect(resources->model()->index(row - 1, 3)).center();
+            QTest::mouseClick(resources->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(resources->viewport(), Qt::LeftButton, {}, at);
+        };
+        doubleClick();
+        QCOMPARE(calc.prompts.m_questions.size(), 1);
+        QVERIFY(calc.prompts.m_questions.front().startsWith(QStringLiteral("Vellum has no price.")));
+        QCOMPARE(calc.repo.m_priceList.Entries().size(), entries.size() - 1);
+
+        calc.prompts.m_texts << QStringLiteral("3c");
+        doubleClick();
+        const CComponentPrice* added = calc.repo.m_priceList.Find("Vellum");
+        QVERIFY(added);
+        QCOMPARE(added->m_cost.Format(), std::string("3c "));
+        QCOMPARE(added->m_type, std::string("Other"));
+        QCOMPARE(resources->TextMatrix(row, 3), QStringLiteral("3c "));
+        QVERIFY(!resources->CellForeColor(row, 0).isValid());
+        QVERIFY(!calc.page->TotalNoteLabel()->isVisible());
+
+        // A priced row asks nothing.
+        doubleClick();
+        QCOMPARE(calc.prompts.m_questions.size(), 2);
+    }
+
+    // The report's headers say what their columns mean.
+    void columnHeadersExplainThemselves()
+    {
+        Calc calc;
+        for (const CGridWidget* grid : {calc.page->ProductsGrid(), calc.page->ResourcesGrid()})
+            for (int c = 0; c < grid->Cols(); ++c) {
+                const QString header = grid->TextMatrix(0, c);
+                const QString tip = grid->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+                QVERIFY2(header.isEmpty() || c == 0 || !tip.isEmpty(), qPrintable(header));
+            }
+        const QString efficiency =
+            calc.page->ResourcesGrid()->model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString();
+        QVERIFY2(efficiency.contains(QStringLiteral("Too Low")), qPrintable(efficiency));
     }
 
     void gridsShowWhatTheReportCommandWrites_data()
@@ -482,7 +551,18 @@ private slots:
             : tmpDir + QStringLiteral("/order.html");
         QVERIFY(expectedPath.startsWith(home.path()));
         QCOMPARE(calc.opened, QList<QUrl>{QUrl::fromLocalFile(expectedPath)});
-        QCOMPARE(ReadFile(expectedPath), ReadFile(kExpectedDir + QStringLiteral("/report-kit.html")));
+        // The page the report command writes, with a line under the title saying what the
+        // numbers rest on.
+        QByteArray expected = ReadFile(kExpectedDir + QStringLiteral("/report-kit.html"));
+        const QByteArray title = "<H3>Items To Craft</H3>";
+        const QByteArray eol = expected.contains("\r\n") ? "\r\n" : "\n";
+        const qsizetype lineEnd = expected.indexOf(eol, expected.indexOf(title)) + eol.size();
+        QVERIFY(lineEnd > eol.size());
+        expected.insert(lineEnd,
+                        "<p class=\"assumptions\">Data directory: " + kDataDir.toUtf8() +
+                            "; profile: Optimum.xml; price list: " +
+                            QByteArray::fromStdString(calc.repo.CurrentCostFile()) + "</p>" + eol);
+        QCOMPARE(ReadFile(expectedPath), expected);
         QVERIFY(calc.prompts.m_dialogs.isEmpty());
         if (fallback) {
             // The page is not in Tmp: the user is told where it went.

@@ -42,6 +42,15 @@ public:
         return m_unsavedAnswers.isEmpty() ? EUnsavedAnswer::Cancel : m_unsavedAnswers.takeFirst();
     }
 
+    // The queued text; cancelled (a null string) when the queue is empty. The label is recorded
+    // among the questions.
+    QString GetText(QWidget*, const QString& label, const QString&) override
+    {
+        m_questions << label;
+        return m_texts.isEmpty() ? QString() : m_texts.takeFirst();
+    }
+
+    QStringList m_texts;
     QStringList m_paths;
     QStringList m_messages;
     // Each question: "TEXT: BUTTON / BUTTON" for Ask, the text alone for AskSaveChanges.
