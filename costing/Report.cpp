@@ -161,7 +161,10 @@ struct CReportBuilder::Impl
             e.m_firstRow = row;
         else
             e.m_moreRows.push_back(row);
-        m_model.m_resources.m_rows.push_back(CReportRow{kind, {std::move(name), "", "", "", ""}});
+        // Built in place: a row holds seven strings, and most of them stay empty.
+        CReportRow& added = m_model.m_resources.m_rows.emplace_back();
+        added.m_kind = kind;
+        added.m_cells[0] = std::move(name);
         m_rowState.push_back(state);
         return row;
     }
@@ -244,7 +247,9 @@ struct CReportBuilder::Impl
             if (!v.m_tech)
                 if (const CFormula* sub = m_repo.FindSubcomponent(need.m_name)) {
                     for (const CResource& ing : sub->m_resources) {
-                        std::string text = "  -->(" + ing.m_name + ")";
+                        std::string text;
+                        text.reserve(ing.m_name.size() + 7);
+                        text.append("  -->(").append(ing.m_name).append(1, ')');
                         // Looked up before the text is moved into the row: the order in which
                         // a call's arguments are evaluated is up to the compiler.
                         NameEntry& entry = Entry(text);
@@ -308,7 +313,7 @@ struct CReportBuilder::Impl
     {
         const CFormula& formula = line.Formula();
         const size_t productRow = m_model.m_products.m_rows.size();
-        m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Product, {formula.m_name, "", "", "", ""}});
+        m_model.m_products.m_rows.emplace_back().m_cells[0] = formula.m_name; // a Product row
         const int32_t qty = line.m_orderQty;
         int64_t cost = 0;
         // The line's own needs at the levels its techniques raise them to, as on the Craft page.
@@ -318,7 +323,10 @@ struct CReportBuilder::Impl
             const CTechnique* t = m_techniques.Find(name); // one work record serves the whole rebuild
             if (!t)
                 continue;
-            m_model.m_products.m_rows.push_back(CReportRow{EReportRowKind::Technique, {"    " + name, "", "", "", ""}});
+            CReportRow& row = m_model.m_products.m_rows.emplace_back();
+            row.m_kind = EReportRowKind::Technique;
+            row.m_cells[0].reserve(name.size() + 4);
+            row.m_cells[0].append("    ").append(name);
             for (const CResource& need : t->m_resources)
                 cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, 0));
         }

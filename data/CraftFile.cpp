@@ -2,18 +2,16 @@
 
 #include "Saturating.h"
 #include "TagDocument.h"
+#include "TagVocabulary.h"
 #include "TextUtil.h"
 
 namespace {
 
-std::string Text(const CTagNode& node, const CTagDocument& doc, const CTagName& tag)
+// Sets a field of a new record: building the string and moving it in costs less than
+// replacing the empty string's bytes.
+void Set(std::string& field, std::string_view text)
 {
-    return std::string(node.ChildText(doc, tag));
-}
-
-int32_t Number(const CTagNode& node, const CTagDocument& doc, const CTagName& tag)
-{
-    return ParseLeadingInt(node.ChildText(doc, tag));
+    field = std::string(text);
 }
 
 // Moves the elements gathered in `scratch` into `out`, allocating exactly once, and leaves
@@ -30,128 +28,385 @@ template <typename T> void TakeExact(std::vector<T>& scratch, std::vector<T>& ou
     out = std::move(exact);
 }
 
-// The tags of the craft file format, each looked up once per document.
-struct CCraftTags
+// A record of a list that may still take fields after its formula's lists were moved into the
+// formula (an element that outlives its parent's): where it is, whichever place holds it now.
+template <typename T> class CListRecord
 {
-    CTagName craftName{"craft-name"}, craftIcon{"craft-icon"}, craftDescription{"craft-description"};
-    CTagName name{"item-name"}, desc{"item-desc"}, icon{"item-icon"}, slot{"item-slot"}, tier{"item-tier"};
-    CTagName maxTechs{"item-maxtechs"}, group{"item-group"}, qty{"item-qty"};
-    CTagName detailName{"detail-name"}, detailValue{"detail-value"};
-    CTagName infoName{"info-name"}, infoValue{"info-value"};
-    CTagName bonusName{"bonus-name"}, bonusValue{"bonus-value"};
-    CTagName resName{"resource-name"}, resSkill{"resource-skill"}, resMinLevel{"resource-minlevel"};
-    CTagName resMinAmount{"resource-minamount"}, resOptLevel{"resource-optlevel"};
-    CTagName resOptAmount{"resource-optamount"};
+public:
+    void Opened(std::vector<T>& scratch, size_t formula)
+    {
+        m_formula = formula;
+        m_index = scratch.size() - 1;
+    }
+    T& Get(std::vector<T>& scratch, std::vector<CFormula>& formulas, std::vector<T> CFormula::*list, size_t current,
+           bool currentOpen) const
+    {
+        if (currentOpen && m_formula == current)
+            return scratch[m_index];
+        return (formulas[m_formula].*list)[m_index];
+    }
+
+private:
+    size_t m_formula = 0;
+    size_t m_index = 0;
 };
 
-struct CTechniqueTags
+// The craft file format.
+struct CCraftVocabulary : CTagVocabulary
 {
-    CTagName name{"tech-name"}, slots{"slot-list"}, tier{"tech-tier"}, icon{"tech-icon"};
-    CTagName adjust{"tech-skilladjust"}, group{"tech-group"};
-    CTagName bonusName{"bonus-name"}, bonusValue{"bonus-value"};
-    CTagName componentName{"component-name"}, componentAmount{"component-amount"};
+    enum Kind { Craft, Item, Detail, Info, Bonus, Resource };
+    enum CraftField { CraftName, CraftIcon, CraftDescription };
+    enum ItemField { Name, Desc, Icon, Slot, Tier, MaxTechs, Group, Qty };
+    enum ResourceField { ResName, ResSkill, ResMinLevel, ResMinAmount, ResOptLevel, ResOptAmount };
+    CCraftVocabulary()
+    {
+        AddElement("craft", -1);
+        AddElement("item", Craft);
+        AddElement("item-detail", Item);
+        AddElement("item-info", Item);
+        AddElement("item-bonus", Item);
+        AddElement("item-resource", Item);
+        for (const char* tag : {"craft-name", "craft-icon", "craft-description"})
+            AddField(Craft, tag);
+        for (const char* tag : {"item-name", "item-desc", "item-icon", "item-slot", "item-tier", "item-maxtechs",
+                                "item-group", "item-qty"})
+            AddField(Item, tag);
+        AddField(Detail, "detail-name");
+        AddField(Detail, "detail-value");
+        AddField(Info, "info-name");
+        AddField(Info, "info-value");
+        AddField(Bonus, "bonus-name");
+        AddField(Bonus, "bonus-value");
+        for (const char* tag : {"resource-name", "resource-skill", "resource-minlevel", "resource-minamount",
+                                "resource-optlevel", "resource-optamount"})
+            AddField(Resource, tag);
+    }
+};
+
+class CCraftReader
+{
+public:
+    using V = CCraftVocabulary;
+    explicit CCraftReader(CCraft& craft)
+        : m_craft(craft)
+        , m_formulas(craft.m_formulas)
+    { }
+
+    void Open(int kind)
+    {
+        switch (kind) {
+        case V::Craft:
+            // The craft element names the craft, even where its name and icon are missing.
+            m_craft.m_name.clear();
+            m_craft.m_icon = 0;
+            m_craft.m_description.clear();
+            break;
+        case V::Item:
+            m_formulas.emplace_back();
+            m_item = m_formulas.size() - 1;
+            m_itemOpen = true;
+            break;
+        case V::Detail:
+            m_details.emplace_back();
+            m_detail.Opened(m_details, m_item);
+            break;
+        case V::Info:
+            m_infos.emplace_back();
+            m_info.Opened(m_infos, m_item);
+            break;
+        case V::Bonus:
+            m_bonuses.emplace_back();
+            m_bonus.Opened(m_bonuses, m_item);
+            break;
+        case V::Resource:
+            m_resources.emplace_back();
+            m_resource.Opened(m_resources, m_item);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Field(int kind, int field, std::string_view text)
+    {
+        switch (kind) {
+        case V::Craft:
+            if (field == V::CraftName)
+                Set(m_craft.m_name, text);
+            else if (field == V::CraftIcon)
+                m_craft.m_icon = ParseLeadingInt(text);
+            else
+                Set(m_craft.m_description, text);
+            break;
+        case V::Item: {
+            CFormula& f = m_formulas[m_item];
+            switch (field) {
+            case V::Name:
+                Set(f.m_name, text);
+                break;
+            case V::Desc:
+                Set(f.m_description, text);
+                break;
+            case V::Icon:
+                f.m_icon = ParseLeadingInt(text);
+                break;
+            case V::Slot:
+                f.m_slotList = FrameSlotList(text);
+                break;
+            case V::Tier:
+                f.m_tier = ParseLeadingInt(text);
+                break;
+            case V::MaxTechs:
+                f.m_maxTechs = ParseLeadingInt(text);
+                break;
+            case V::Group:
+                Set(f.m_group, text);
+                break;
+            case V::Qty:
+                f.m_qtyProduced = ParseLeadingInt(text);
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        case V::Detail: {
+            CNameValue& d = m_detail.Get(m_details, m_formulas, &CFormula::m_details, m_item, m_itemOpen);
+            Set(field == 0 ? d.m_name : d.m_value, text);
+            break;
+        }
+        case V::Info: {
+            CNameValue& d = m_info.Get(m_infos, m_formulas, &CFormula::m_infos, m_item, m_itemOpen);
+            Set(field == 0 ? d.m_name : d.m_value, text);
+            break;
+        }
+        case V::Bonus: {
+            CBonus& b = m_bonus.Get(m_bonuses, m_formulas, &CFormula::m_bonuses, m_item, m_itemOpen);
+            if (field == 0)
+                Set(b.m_name, text);
+            else
+                b.m_value = ParseLeadingInt(text);
+            break;
+        }
+        case V::Resource: {
+            CResource& r = m_resource.Get(m_resources, m_formulas, &CFormula::m_resources, m_item, m_itemOpen);
+            switch (field) {
+            case V::ResName:
+                Set(r.m_name, text);
+                break;
+            case V::ResSkill:
+                Set(r.m_skill, text);
+                break;
+            case V::ResMinLevel:
+                r.m_minLevel = ParseLeadingInt(text);
+                break;
+            case V::ResMinAmount:
+                r.m_minAmount = ParseLeadingInt(text);
+                break;
+            case V::ResOptLevel:
+                r.m_optLevel = ParseLeadingInt(text);
+                break;
+            case V::ResOptAmount:
+                r.m_optAmount = ParseLeadingInt(text);
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void Close(int kind)
+    {
+        if (kind == V::Item) {
+            CFormula& f = m_formulas[m_item];
+            if (f.m_maxTechs == 0)
+                f.m_maxTechs = DefaultMaxTechs(f.m_tier);
+            f.m_groupIds = ParseGroupIds(f.m_group);
+            if (f.m_qtyProduced == 0)
+                f.m_qtyProduced = 1;
+            TakeExact(m_details, f.m_details);
+            TakeExact(m_infos, f.m_infos);
+            TakeExact(m_bonuses, f.m_bonuses);
+            TakeExact(m_resources, f.m_resources);
+            m_itemOpen = false;
+        } else if (kind == V::Resource) {
+            CResource& r = m_resource.Get(m_resources, m_formulas, &CFormula::m_resources, m_item, m_itemOpen);
+            if (r.m_minAmount == 0)
+                r.m_minAmount = ClampToInt32(int64_t(r.m_optAmount) * 2);
+        }
+    }
+
+private:
+    CCraft& m_craft;
+    std::vector<CFormula>& m_formulas;
+    size_t m_item = 0;
+    bool m_itemOpen = false;
+    // The lists of the open item, moved into it when it ends.
+    std::vector<CNameValue> m_details, m_infos;
+    std::vector<CBonus> m_bonuses;
+    std::vector<CResource> m_resources;
+    CListRecord<CNameValue> m_detail, m_info;
+    CListRecord<CBonus> m_bonus;
+    CListRecord<CResource> m_resource;
+};
+
+// The technique file format.
+struct CTechniqueVocabulary : CTagVocabulary
+{
+    enum Kind { Technique, Tech, Bonus, Component };
+    enum TechField { Name, Slots, Tier, Icon, Adjust, Group };
+    CTechniqueVocabulary()
+    {
+        AddElement("technique", -1);
+        AddElement("tech", Technique);
+        AddElement("tech-bonus", Tech);
+        AddElement("tech-component", Tech);
+        for (const char* tag : {"tech-name", "slot-list", "tech-tier", "tech-icon", "tech-skilladjust", "tech-group"})
+            AddField(Tech, tag);
+        AddField(Bonus, "bonus-name");
+        AddField(Bonus, "bonus-value");
+        AddField(Component, "component-name");
+        AddField(Component, "component-amount");
+    }
+};
+
+class CTechniqueReader
+{
+public:
+    using V = CTechniqueVocabulary;
+    explicit CTechniqueReader(CCraft& group)
+        : m_formulas(group.m_formulas)
+    { }
+
+    void Open(int kind)
+    {
+        switch (kind) {
+        case V::Tech:
+            m_formulas.emplace_back();
+            m_tech = m_formulas.size() - 1;
+            m_techOpen = true;
+            m_adjustGiven = false;
+            break;
+        case V::Bonus:
+            m_bonuses.emplace_back();
+            m_bonus.Opened(m_bonuses, m_tech);
+            break;
+        case V::Component:
+            m_components.emplace_back();
+            m_components.back().m_skill = "Tech";
+            m_component.Opened(m_components, m_tech);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Field(int kind, int field, std::string_view text)
+    {
+        switch (kind) {
+        case V::Tech: {
+            CFormula& t = m_formulas[m_tech];
+            switch (field) {
+            case V::Name:
+                Set(t.m_name, text);
+                break;
+            case V::Slots:
+                t.m_slotList = FrameSlotList(text);
+                break;
+            case V::Tier:
+                t.m_tier = ParseLeadingInt(text);
+                break;
+            case V::Icon:
+                t.m_icon = ParseLeadingInt(text);
+                break;
+            case V::Adjust:
+                // An empty adjustment counts as none: the tier's default applies.
+                if (!text.empty()) {
+                    t.m_skillAdjust = ParseLeadingInt(text);
+                    m_adjustGiven = true;
+                }
+                break;
+            case V::Group:
+                Set(t.m_group, text);
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        case V::Bonus: {
+            CBonus& b = m_bonus.Get(m_bonuses, m_formulas, &CFormula::m_bonuses, m_tech, m_techOpen);
+            if (field == 0)
+                Set(b.m_name, text);
+            else
+                b.m_value = ParseLeadingInt(text);
+            break;
+        }
+        case V::Component: {
+            CResource& r = m_component.Get(m_components, m_formulas, &CFormula::m_resources, m_tech, m_techOpen);
+            if (field == 0)
+                Set(r.m_name, text);
+            else
+                r.m_optAmount = ParseLeadingInt(text);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void Close(int kind)
+    {
+        if (kind != V::Tech)
+            return;
+        CFormula& t = m_formulas[m_tech];
+        if (!m_adjustGiven)
+            t.m_skillAdjust = ClampToInt32(int64_t(t.m_tier) * 10);
+        t.m_groupIds = ParseGroupIds(t.m_group);
+        TakeExact(m_bonuses, t.m_bonuses);
+        TakeExact(m_components, t.m_resources);
+        m_techOpen = false;
+    }
+
+private:
+    std::vector<CFormula>& m_formulas;
+    size_t m_tech = 0;
+    bool m_techOpen = false;
+    bool m_adjustGiven = false;
+    std::vector<CBonus> m_bonuses;
+    std::vector<CResource> m_components;
+    CListRecord<CBonus> m_bonus;
+    CListRecord<CResource> m_component;
 };
 
 } // namespace
 
+void ReadCraftText(std::string_view text, CCraft& craft)
+{
+    static const CCraftVocabulary vocabulary;
+    CCraftReader reader(craft);
+    ScanTags(text, vocabulary, reader);
+}
+
+void ReadTechniqueText(std::string_view text, CCraft& group)
+{
+    static const CTechniqueVocabulary vocabulary;
+    CTechniqueReader reader(group);
+    ScanTags(text, vocabulary, reader);
+}
+
 void ReadCraftDocument(const CTagDocument& doc, CCraft& craft)
 {
-    const CTagNode root = CTagNode::Root();
-    CTagNode craftNode("craft");
-    CTagNode item("item");
-    CTagNode detail("item-detail");
-    CTagNode info("item-info");
-    CTagNode bonus("item-bonus");
-    CTagNode resource("item-resource");
-    const CCraftTags tag;
-
-    if (!craftNode.FindNext(doc, root))
-        return;
-    craft.m_name = Text(craftNode, doc, tag.craftName);
-    craft.m_icon = Number(craftNode, doc, tag.craftIcon);
-    craft.m_description = Text(craftNode, doc, tag.craftDescription);
-
-    std::vector<CNameValue> details, infos;
-    std::vector<CBonus> bonuses;
-    std::vector<CResource> resources;
-    while (item.FindNext(doc, craftNode)) {
-        CFormula f;
-        f.m_name = Text(item, doc, tag.name);
-        f.m_description = Text(item, doc, tag.desc);
-        f.m_icon = Number(item, doc, tag.icon);
-        f.m_slotList = FrameSlotList(item.ChildText(doc, tag.slot));
-        f.m_tier = Number(item, doc, tag.tier);
-        f.m_maxTechs = Number(item, doc, tag.maxTechs);
-        if (f.m_maxTechs == 0)
-            f.m_maxTechs = DefaultMaxTechs(f.m_tier);
-        f.m_group = Text(item, doc, tag.group);
-        f.m_groupIds = ParseGroupIds(f.m_group);
-        f.m_qtyProduced = Number(item, doc, tag.qty);
-        if (f.m_qtyProduced == 0)
-            f.m_qtyProduced = 1;
-
-        while (detail.FindNext(doc, item))
-            details.push_back({Text(detail, doc, tag.detailName), Text(detail, doc, tag.detailValue)});
-        while (info.FindNext(doc, item))
-            infos.push_back({Text(info, doc, tag.infoName), Text(info, doc, tag.infoValue)});
-        while (bonus.FindNext(doc, item))
-            bonuses.push_back({Text(bonus, doc, tag.bonusName), Number(bonus, doc, tag.bonusValue)});
-        while (resource.FindNext(doc, item)) {
-            CResource r;
-            r.m_name = Text(resource, doc, tag.resName);
-            r.m_skill = Text(resource, doc, tag.resSkill);
-            r.m_minLevel = Number(resource, doc, tag.resMinLevel);
-            r.m_minAmount = Number(resource, doc, tag.resMinAmount);
-            r.m_optLevel = Number(resource, doc, tag.resOptLevel);
-            r.m_optAmount = Number(resource, doc, tag.resOptAmount);
-            if (r.m_minAmount == 0)
-                r.m_minAmount = ClampToInt32(int64_t(r.m_optAmount) * 2);
-            resources.push_back(std::move(r));
-        }
-        TakeExact(details, f.m_details);
-        TakeExact(infos, f.m_infos);
-        TakeExact(bonuses, f.m_bonuses);
-        TakeExact(resources, f.m_resources);
-        craft.m_formulas.push_back(std::move(f));
-    }
+    ReadCraftText(doc.Text(), craft);
 }
 
 void ReadTechniqueDocument(const CTagDocument& doc, CCraft& group)
 {
-    const CTagNode root = CTagNode::Root();
-    CTagNode technique("technique");
-    CTagNode tech("tech");
-    CTagNode bonus("tech-bonus");
-    CTagNode component("tech-component");
-    const CTechniqueTags tag;
-
-    if (!technique.FindNext(doc, root))
-        return;
-    std::vector<CBonus> bonuses;
-    std::vector<CResource> components;
-    while (tech.FindNext(doc, technique)) {
-        CFormula t;
-        t.m_name = Text(tech, doc, tag.name);
-        t.m_slotList = FrameSlotList(tech.ChildText(doc, tag.slots));
-        t.m_tier = Number(tech, doc, tag.tier);
-        t.m_icon = Number(tech, doc, tag.icon);
-        const std::string_view adjust = tech.ChildText(doc, tag.adjust);
-        t.m_skillAdjust = adjust.empty() ? ClampToInt32(int64_t(t.m_tier) * 10) : ParseLeadingInt(adjust);
-        t.m_group = Text(tech, doc, tag.group);
-        t.m_groupIds = ParseGroupIds(t.m_group);
-        while (bonus.FindNext(doc, tech))
-            bonuses.push_back({Text(bonus, doc, tag.bonusName), Number(bonus, doc, tag.bonusValue)});
-        while (component.FindNext(doc, tech)) {
-            CResource r;
-            r.m_name = Text(component, doc, tag.componentName);
-            r.m_skill = "Tech";
-            r.m_optAmount = Number(component, doc, tag.componentAmount);
-            components.push_back(std::move(r));
-        }
-        TakeExact(bonuses, t.m_bonuses);
-        TakeExact(components, t.m_resources);
-        group.m_formulas.push_back(std::move(t));
-    }
+    ReadTechniqueText(doc.Text(), group);
 }
 
 void ReadCraftFile(const std::string& path, CCraft& craft)

@@ -3,6 +3,7 @@
 #include "Formula.h"
 
 #include <string>
+#include <string_view>
 
 // Reads one craft file into `craft`: the first "craft" element sets the craft's name, icon
 // and description and appends one formula per "item". A file without "craft" adds nothing.
@@ -16,3 +17,6 @@ class CTagDocument;
 // The same readers on an already loaded document (used by the file readers, tests and fuzzing).
 void ReadCraftDocument(const CTagDocument& document, CCraft& craft);
 void ReadTechniqueDocument(const CTagDocument& document, CCraft& group);
+// The same readers on a file's text.
+void ReadCraftText(std::string_view text, CCraft& craft);
+void ReadTechniqueText(std::string_view text, CCraft& group);

@@ -2,23 +2,67 @@
 
 #include "data/Saturating.h"
 #include "data/TagDocument.h"
+#include "data/TagVocabulary.h"
 #include "data/TextUtil.h"
 
 namespace {
 
-bool ReadInventoryDocument(const CTagDocument& doc, CInventory& inventory)
+struct CInventoryVocabulary : CTagVocabulary
 {
-    const CTagNode root = CTagNode::Root();
-    CTagNode top("inventory");
-    CTagNode owned("owned");
-    if (!top.FindNext(doc, root))
-        return false;
-    while (owned.FindNext(doc, top)) {
-        const std::string_view name = owned.ChildText(doc, "owned-name");
-        if (!name.empty())
-            inventory.Add(name, ParseLeadingInt(owned.ChildText(doc, "owned-qty")));
+    CInventoryVocabulary()
+    {
+        AddElement("inventory", -1);
+        AddElement("owned", 0);
+        AddField(1, "owned-name");
+        AddField(1, "owned-qty");
     }
-    return true;
+};
+
+// An owned line is added when it ends, once its name and quantity are known; one without a
+// name is left out.
+class CInventoryReader
+{
+public:
+    explicit CInventoryReader(CInventory& inventory)
+        : m_inventory(inventory)
+    { }
+
+    void Open(int kind)
+    {
+        if (kind == 0) {
+            m_found = true;
+        } else {
+            m_name = {};
+            m_qty = 0;
+        }
+    }
+    void Field(int, int field, std::string_view text)
+    {
+        if (field == 0)
+            m_name = text;
+        else
+            m_qty = ParseLeadingInt(text);
+    }
+    void Close(int kind)
+    {
+        if (kind == 1 && !m_name.empty())
+            m_inventory.Add(m_name, m_qty);
+    }
+    bool Found() const { return m_found; }
+
+private:
+    CInventory& m_inventory;
+    std::string_view m_name;
+    int32_t m_qty = 0;
+    bool m_found = false;
+};
+
+bool ReadInventoryText(std::string_view text, CInventory& inventory)
+{
+    static const CInventoryVocabulary vocabulary;
+    CInventoryReader reader(inventory);
+    ScanTags(text, vocabulary, reader);
+    return reader.Found();
 }
 
 } // namespace
@@ -33,17 +77,13 @@ CInventory::LoadResult CInventory::Load(const std::string& path, std::string* er
             *error = reason;
         return LoadResult::Unreadable;
     }
-    CTagDocument doc;
-    doc.LoadFromText(std::move(text));
-    return ReadInventoryDocument(doc, *this) ? LoadResult::Loaded : LoadResult::NotAnInventory;
+    return ReadInventoryText(text, *this) ? LoadResult::Loaded : LoadResult::NotAnInventory;
 }
 
 void CInventory::LoadFromText(std::string text)
 {
     Clear();
-    CTagDocument doc;
-    doc.LoadFromText(std::move(text));
-    ReadInventoryDocument(doc, *this);
+    ReadInventoryText(text, *this);
 }
 
 int32_t CInventory::Owned(std::string_view name) const

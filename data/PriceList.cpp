@@ -1,6 +1,7 @@
 #include "PriceList.h"
 
 #include "data/TagDocument.h"
+#include "data/TagVocabulary.h"
 #include "data/TextUtil.h"
 
 int ComponentTypeIndex(std::string_view type)
@@ -41,21 +42,60 @@ void CPriceList::Append(CComponentPrice entry)
 
 namespace {
 
-bool ReadPriceDocument(const CTagDocument& doc, CPriceList& list)
+struct CPriceVocabulary : CTagVocabulary
 {
-    const CTagNode root = CTagNode::Root();
-    CTagNode top("componentlist");
-    CTagNode component("component");
-    if (!top.FindNext(doc, root))
-        return false;
-    while (component.FindNext(doc, top)) {
-        CComponentPrice e;
-        e.m_name = std::string(component.ChildText(doc, "component-name"));
-        e.m_type = std::string(component.ChildText(doc, "component-type"));
-        e.m_cost.Parse(component.ChildText(doc, "component-cost"));
-        list.Append(std::move(e));
+    CPriceVocabulary()
+    {
+        AddElement("componentlist", -1);
+        AddElement("component", 0);
+        for (const char* tag : {"component-name", "component-type", "component-cost"})
+            AddField(1, tag);
     }
-    return true;
+};
+
+// Components are appended when they end, once their fields are known.
+class CPriceReader
+{
+public:
+    explicit CPriceReader(CPriceList& list)
+        : m_list(list)
+    { }
+
+    void Open(int kind)
+    {
+        if (kind == 0)
+            m_found = true;
+        else
+            m_entry = CComponentPrice();
+    }
+    void Field(int, int field, std::string_view text)
+    {
+        if (field == 0)
+            m_entry.m_name = text;
+        else if (field == 1)
+            m_entry.m_type = text;
+        else
+            m_entry.m_cost.Parse(text);
+    }
+    void Close(int kind)
+    {
+        if (kind == 1)
+            m_list.Append(std::move(m_entry));
+    }
+    bool Found() const { return m_found; }
+
+private:
+    CPriceList& m_list;
+    CComponentPrice m_entry;
+    bool m_found = false;
+};
+
+bool ReadPriceText(std::string_view text, CPriceList& list)
+{
+    static const CPriceVocabulary vocabulary;
+    CPriceReader reader(list);
+    ScanTags(text, vocabulary, reader);
+    return reader.Found();
 }
 
 } // namespace
@@ -66,7 +106,7 @@ CPriceList::LoadResult CPriceList::Load(const std::string& path, std::string* er
     CTagDocument doc;
     if (!doc.Load(path, error))
         return LoadResult::Unreadable;
-    const bool read = ReadPriceDocument(doc, *this);
+    const bool read = ReadPriceText(doc.Text(), *this);
     MarkSaved();
     return read ? LoadResult::Loaded : LoadResult::NotAPriceList;
 }
@@ -76,7 +116,7 @@ void CPriceList::LoadFromText(std::string text)
     Clear();
     CTagDocument doc;
     doc.LoadFromText(std::move(text));
-    ReadPriceDocument(doc, *this);
+    ReadPriceText(doc.Text(), *this);
     MarkSaved();
 }
 

@@ -1,6 +1,7 @@
 #include "Profile.h"
 
 #include "data/TagDocument.h"
+#include "data/TagVocabulary.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>
@@ -178,24 +179,85 @@ int32_t CProfileList::GetMarkupPercent(std::string_view profileName) const
     return p ? p->m_markupPercent : 0;
 }
 
+namespace {
+
+struct CProfileVocabulary : CTagVocabulary
+{
+    enum Kind { Top, Costing, Skill };
+    CProfileVocabulary()
+    {
+        AddElement("profilelist", -1);
+        AddElement("costing", Top, true);
+        AddElement("skill", Top);
+        AddField(Top, "profilelist-name");
+        for (const char* tag : kCostingTags)
+            AddField(Costing, tag);
+        AddField(Costing, "costing-percentage");
+        AddField(Skill, "skill-name");
+        AddField(Skill, "skill-lvl");
+    }
+};
+
+class CProfileReader
+{
+public:
+    using V = CProfileVocabulary;
+    explicit CProfileReader(CProfile& profile)
+        : m_profile(profile)
+    { }
+
+    void Open(int kind)
+    {
+        if (kind == V::Top) {
+            m_found = true;
+            m_profile.m_name.clear();
+        } else if (kind == V::Costing) {
+            // The first costing element sets every amount, missing ones to nothing.
+            for (CMoney& m : m_profile.m_costing)
+                m.Parse({});
+            m_profile.m_markupPercent = 0;
+        } else {
+            m_profile.m_skills.emplace_back();
+            m_skill = m_profile.m_skills.size() - 1;
+        }
+    }
+    void Field(int kind, int field, std::string_view text)
+    {
+        if (kind == V::Top) {
+            m_profile.m_name = text;
+        } else if (kind == V::Costing) {
+            if (field < 7)
+                m_profile.m_costing[static_cast<size_t>(field)].Parse(text);
+            else
+                m_profile.m_markupPercent = ParseLeadingInt(text);
+        } else if (field == 0) {
+            m_profile.m_skills[m_skill].m_name = text;
+        } else {
+            m_profile.m_skills[m_skill].m_level = ParseLeadingInt(text);
+        }
+    }
+    void Close(int) { }
+    bool Found() const { return m_found; }
+
+private:
+    CProfile& m_profile;
+    size_t m_skill = 0;
+    bool m_found = false;
+};
+
+} // namespace
+
+bool ReadProfileText(std::string_view text, CProfile& profile)
+{
+    static const CProfileVocabulary vocabulary;
+    CProfileReader reader(profile);
+    ScanTags(text, vocabulary, reader);
+    return reader.Found();
+}
+
 bool ReadProfileDocument(const CTagDocument& doc, CProfile& profile)
 {
-    const CTagNode root = CTagNode::Root();
-    CTagNode top("profilelist");
-    CTagNode costing("costing");
-    CTagNode skill("skill");
-    if (!top.FindNext(doc, root))
-        return false;
-    profile.m_name = std::string(top.ChildText(doc, "profilelist-name"));
-    if (costing.FindNext(doc, top)) {
-        for (size_t i = 0; i < 7; ++i)
-            profile.m_costing[i].Parse(costing.ChildText(doc, kCostingTags[i]));
-        profile.m_markupPercent = ParseLeadingInt(costing.ChildText(doc, "costing-percentage"));
-    }
-    while (skill.FindNext(doc, top))
-        profile.m_skills.push_back(
-            {std::string(skill.ChildText(doc, "skill-name")), ParseLeadingInt(skill.ChildText(doc, "skill-lvl"))});
-    return true;
+    return ReadProfileText(doc.Text(), profile);
 }
 
 bool ReadProfileFile(const std::string& path, CProfile& profile)

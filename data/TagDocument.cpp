@@ -28,6 +28,16 @@ std::string_view CTagDocument::TextOf(std::string_view line)
     return line.substr(gt + 1, close - gt - 1);
 }
 
+namespace {
+
+uint64_t NextSerial()
+{
+    static uint64_t serial = 0; // documents are used by one thread at a time
+    return ++serial;
+}
+
+} // namespace
+
 bool CTagDocument::Load(const std::string& path, std::string* error)
 {
     std::string text;
@@ -36,20 +46,21 @@ bool CTagDocument::Load(const std::string& path, std::string* error)
     // reading keeps what was read, like a line reader would.
     if (!read && text.empty())
         return false;
-    try {
-        LoadFromText(std::move(text));
-    } catch (const std::bad_alloc&) {
-        // Too many lines for the memory at hand: the file reads as empty.
-        LoadFromText(std::string());
-        return false;
-    }
+    LoadFromText(std::move(text));
     return read;
 }
 
 void CTagDocument::LoadFromText(std::string text)
 {
     m_buffer = std::move(text);
-    Index();
+    m_serial = NextSerial();
+    m_indexed = false;
+    m_lineBegin = {};
+    m_lineEnd = {};
+    m_lineTag = {};
+    m_tagNames = {};
+    m_table = {};
+    m_linesByTag = {};
 }
 
 // Every byte counts: tags that share their length, start and end (a hostile file may hold
@@ -86,16 +97,6 @@ uint32_t CTagDocument::HashTag(std::string_view tag)
     return static_cast<uint32_t>(h);
 }
 
-namespace {
-
-uint64_t NextSerial()
-{
-    static uint64_t serial = 0; // documents are used by one thread at a time
-    return ++serial;
-}
-
-} // namespace
-
 size_t CTagDocument::Slot(std::string_view tag) const
 {
     const size_t mask = m_table.size() - 1;
@@ -105,7 +106,7 @@ size_t CTagDocument::Slot(std::string_view tag) const
     return slot;
 }
 
-int32_t CTagDocument::Intern(std::string_view tag)
+int32_t CTagDocument::Intern(std::string_view tag) const
 {
     size_t slot = Slot(tag);
     if (m_table[slot] != 0)
@@ -125,9 +126,24 @@ int32_t CTagDocument::Intern(std::string_view tag)
     return id;
 }
 
-void CTagDocument::Index()
+void CTagDocument::IndexOrEmpty() const
 {
-    m_serial = NextSerial();
+    try {
+        Index();
+    } catch (const std::bad_alloc&) {
+        // Too many lines for the memory at hand: the document has none.
+        m_lineBegin = {};
+        m_lineEnd = {};
+        m_lineTag = {};
+        m_tagNames = {};
+        m_linesByTag = {};
+        m_table.assign(64, 0);
+    }
+}
+
+void CTagDocument::Index() const
+{
+    m_indexed = true;
     m_lineBegin.clear();
     m_lineEnd.clear();
     m_lineTag.clear();
@@ -178,11 +194,13 @@ void CTagDocument::Index()
 
 std::string_view CTagDocument::Line(size_t index) const
 {
+    Indexed();
     return std::string_view(m_buffer.data() + m_lineBegin[index], m_lineEnd[index] - m_lineBegin[index]);
 }
 
 std::string_view CTagDocument::LineTag(size_t index) const
 {
+    Indexed();
     return m_tagNames[m_lineTag[index]];
 }
 
@@ -193,6 +211,7 @@ std::string_view CTagDocument::LineText(size_t index) const
 
 int32_t CTagDocument::TagId(std::string_view tag) const
 {
+    Indexed();
     if (m_table.empty())
         return -1;
     const int32_t entry = m_table[Slot(tag)];
@@ -203,6 +222,7 @@ int64_t CTagDocument::NextLineWithTag(int32_t tagId, int64_t from, int64_t last)
 {
     if (tagId < 0)
         return -1;
+    Indexed();
     if (from < 0)
         from = 0;
     const int64_t count = static_cast<int64_t>(m_lineTag.size());

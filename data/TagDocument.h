@@ -7,9 +7,10 @@
 
 class CTagNode;
 
-// A loaded tagged file: its lines, left-trimmed, in file order. Each line's tag is computed
-// once at load time and interned; for every tag the document keeps the sorted list of lines
-// that carry it, so that cursor queries answer by binary search instead of scanning.
+// A loaded tagged file: its lines, left-trimmed, in file order. The readers of the file formats
+// read its text in one pass (ScanTags); the line index that the cursors below use is built the
+// first time a line or a cursor asks for it: each line's tag interned, and for every tag the
+// sorted list of lines that carry it, so that cursor queries answer by binary search.
 class CTagDocument
 {
 public:
@@ -23,7 +24,14 @@ public:
     // Replaces the lines with those of `text`, as if it had been read from a file.
     void LoadFromText(std::string text);
 
-    size_t LineCount() const { return m_lineBegin.size(); }
+    // The text as loaded, line ends included.
+    std::string_view Text() const { return m_buffer; }
+
+    size_t LineCount() const
+    {
+        Indexed();
+        return m_lineBegin.size();
+    }
     std::string_view Line(size_t index) const;
     // The tag of a line: the text strictly between its first "<" and the first ">" after it.
     std::string_view LineTag(size_t index) const;
@@ -44,20 +52,28 @@ public:
     static uint32_t HashTag(std::string_view tag);
 
 private:
-    void Index();
-    int32_t Intern(std::string_view tag);
+    void Indexed() const
+    {
+        if (!m_indexed)
+            IndexOrEmpty();
+    }
+    void IndexOrEmpty() const;
+    void Index() const;
+    int32_t Intern(std::string_view tag) const;
     size_t Slot(std::string_view tag) const;
 
     std::string m_buffer;
     uint64_t m_serial = 0;
-    std::vector<uint32_t> m_lineBegin; // offsets into m_buffer, after the left trim
-    std::vector<uint32_t> m_lineEnd;
-    std::vector<int32_t> m_lineTag; // interned tag id of each line
+    // The line index, built on first use.
+    mutable bool m_indexed = false;
+    mutable std::vector<uint32_t> m_lineBegin; // offsets into m_buffer, after the left trim
+    mutable std::vector<uint32_t> m_lineEnd;
+    mutable std::vector<int32_t> m_lineTag; // interned tag id of each line
     // Tag names view m_buffer, which never moves while the document lives. The intern table is
     // open-addressed (ids + 1, 0 for an empty slot); a file has few distinct tags.
-    std::vector<std::string_view> m_tagNames;
-    std::vector<int32_t> m_table;
-    std::vector<std::vector<uint32_t>> m_linesByTag;
+    mutable std::vector<std::string_view> m_tagNames;
+    mutable std::vector<int32_t> m_table;
+    mutable std::vector<std::vector<uint32_t>> m_linesByTag;
 };
 
 // A child tag that a reader asks for again and again: its id in a document is looked up once

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CHistoryItem
@@ -24,3 +25,4 @@ class CTagDocument;
 // Replaces `history` with the items of the file; a missing or foreign file leaves it empty.
 void ReadHistoryFile(const std::string& path, CVersionHistory& history);
 void ReadHistoryDocument(const CTagDocument& document, CVersionHistory& history);
+void ReadHistoryText(std::string_view text, CVersionHistory& history);

@@ -1,9 +1,12 @@
 // The craft file reader. Every element read stands on a line of its own, so each list is at
-// most as long as its tag's lines; reading the same document twice gives the same craft.
+// most as long as its tag's lines; reading the same document twice gives the same craft, and
+// the cursor reader it replaced (the oracle) gives the same craft too.
 #include "FuzzCheck.h"
 #include "FuzzDocs.h"
 
 #include "data/CraftFile.h"
+
+#include "CursorReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,5 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCraft again;
     ReadCraftDocument(doc, again);
     FUZZ_CHECK(again.m_name == craft.m_name && again.m_formulas == craft.m_formulas);
+
+    CCraft oracle;
+    CursorReadCraft(doc, oracle);
+    FUZZ_CHECK(oracle.m_name == craft.m_name && oracle.m_icon == craft.m_icon &&
+               oracle.m_description == craft.m_description && oracle.m_formulas == craft.m_formulas);
+    // A second file read into the same craft, as a craft folder's files are.
+    ReadCraftDocument(doc, again);
+    CursorReadCraft(doc, oracle);
+    FUZZ_CHECK(oracle.m_name == again.m_name && oracle.m_formulas == again.m_formulas);
     return 0;
 }

@@ -1,8 +1,10 @@
-// The version history reader.
+// The version history reader, and the same history as the cursor reader it replaced (the oracle).
 #include "FuzzCheck.h"
 #include "FuzzDocs.h"
 
 #include "data/VersionHistory.h"
+
+#include "CursorReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,5 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(history.m_latestVersion == firstVersion);
     FUZZ_CHECK(comments <= CountLinesWithTag(doc, "item-comment"));
+
+    CVersionHistory oracle;
+    CursorReadHistory(doc, oracle);
+    FUZZ_CHECK(oracle.m_latestVersion == history.m_latestVersion && oracle.m_items == history.m_items);
     return 0;
 }

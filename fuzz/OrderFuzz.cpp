@@ -1,12 +1,15 @@
 // The order reader. Names resolve against a small fixed craft and against whatever crafts and
 // techniques the same bytes give, so mutated orders keep finding formulas. An order written
-// out reads back as the same order.
+// out reads back as the same order. The lines are those the cursor reader it replaced (the
+// oracle) gives.
 #include "FuzzCheck.h"
 #include "FuzzDocs.h"
 
 #include "data/CraftFile.h"
 #include "data/Repository.h"
 #include "order/Order.h"
+
+#include "CursorReaders.h"
 
 namespace {
 
@@ -38,10 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     COrder order;
-    const bool loaded = order.LoadOrderText(repo, text, true);
+    std::vector<std::string> skipped;
+    const bool loaded = order.LoadOrderText(repo, text, true, &skipped);
     CTagDocument doc;
     doc.LoadFromText(text);
-    FUZZ_CHECK(loaded == (CountLinesWithTag(doc, "order") > 0));
+    std::vector<CCursorOrderLine> oracle;
+    std::vector<std::string> oracleSkipped;
+    FUZZ_CHECK(CursorReadOrder(repo, doc, oracle, oracleSkipped) == loaded);
+    FUZZ_CHECK(oracleSkipped == skipped && oracle.size() == order.Size());
+    for (size_t i = 0; i < oracle.size(); ++i) {
+        const COrderLine& line = order.Lines()[i];
+        FUZZ_CHECK(oracle[i] == (CCursorOrderLine{line.Name(), line.m_orderQty, line.m_techNames}));
+    }
+    // The file is an order when a line "<order>" comes before any line that closes the root
+    // ("</#ROOT#>"), which ends the search for the top element.
+    size_t top = 0;
+    while (top < doc.LineCount() && doc.LineTag(top) != "order" && doc.LineTag(top) != "/#ROOT#")
+        ++top;
+    FUZZ_CHECK(loaded == (top < doc.LineCount() && doc.LineTag(top) == "order"));
     FUZZ_CHECK(order.Size() <= CountLinesWithTag(doc, "item"));
     for (const COrderLine& line : order.Lines()) {
         FUZZ_CHECK(line.m_orderQty != 0);

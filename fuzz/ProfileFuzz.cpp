@@ -1,16 +1,22 @@
 // The profile reader: a profile written out reads back as the same profile, and the list's
-// lookups find what was read.
+// lookups find what was read. The profile is the one the cursor reader it replaced (the oracle)
+// gives.
 #include "FuzzCheck.h"
 #include "FuzzDocs.h"
 
 #include "data/Profile.h"
 
+#include "CursorReaders.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CTagDocument doc;
     doc.LoadFromText(FuzzText(data, size));
-    CProfile profile;
-    if (!ReadProfileDocument(doc, profile))
+    CProfile profile, oracle;
+    const bool read = ReadProfileDocument(doc, profile);
+    FUZZ_CHECK(CursorReadProfile(doc, oracle) == read);
+    FUZZ_CHECK(oracle == profile);
+    if (!read)
         return 0;
     FUZZ_CHECK(profile.m_skills.size() <= CountLinesWithTag(doc, "skill"));
 

@@ -1,8 +1,11 @@
-// The technique file reader, with the same bounds as the craft reader.
+// The technique file reader, with the same bounds as the craft reader, and the same group as
+// the cursor reader it replaced (the oracle).
 #include "FuzzCheck.h"
 #include "FuzzDocs.h"
 
 #include "data/CraftFile.h"
+
+#include "CursorReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -30,5 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.m_name = "Group";
     ReadTechniqueDocument(doc, again);
     FUZZ_CHECK(again.m_formulas == group.m_formulas);
+
+    CCraft oracle;
+    oracle.m_name = "Group";
+    CursorReadTechnique(doc, oracle);
+    FUZZ_CHECK(oracle.m_name == "Group" && oracle.m_formulas == group.m_formulas);
     return 0;
 }

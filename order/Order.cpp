@@ -4,6 +4,7 @@
 #include "data/Repository.h"
 #include "data/Saturating.h"
 #include "data/TagDocument.h"
+#include "data/TagVocabulary.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>
@@ -217,15 +218,79 @@ std::vector<std::string> COrder::DroppedFrom(const std::string& path) const
     return names;
 }
 
+namespace {
+
+struct COrderVocabulary : CTagVocabulary
+{
+    enum Kind { Top, Item, Tech };
+    COrderVocabulary()
+    {
+        AddElement("order", -1);
+        AddElement("item", Top);
+        AddElement("tech", Item);
+        AddField(Item, "item-name");
+        AddField(Item, "item-qty");
+        AddField(Tech, "tech-name");
+    }
+};
+
+// The order's lines as the file gives them, viewing the file's text: each item's name and
+// quantity, and its techniques' names (those of one item side by side).
+class COrderReader
+{
+public:
+    using V = COrderVocabulary;
+    struct CItem
+    {
+        std::string_view m_name;
+        int32_t m_qty = 0;
+        size_t m_firstTech = 0;
+        size_t m_techCount = 0;
+    };
+
+    void Open(int kind)
+    {
+        if (kind == V::Top) {
+            m_found = true;
+        } else if (kind == V::Item) {
+            m_items.push_back({{}, 0, m_techs.size(), 0});
+        } else {
+            m_techs.emplace_back();
+            ++m_items.back().m_techCount;
+            m_tech = m_techs.size() - 1;
+        }
+    }
+    void Field(int kind, int field, std::string_view text)
+    {
+        if (kind == V::Item) {
+            if (field == 0)
+                m_items.back().m_name = text;
+            else
+                m_items.back().m_qty = ParseLeadingInt(text);
+        } else if (kind == V::Tech) {
+            m_techs[m_tech] = text;
+        }
+    }
+    void Close(int) { }
+
+    bool m_found = false;
+    std::vector<CItem> m_items;
+    std::vector<std::string_view> m_techs;
+
+private:
+    size_t m_tech = 0;
+};
+
+} // namespace
+
 bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace, std::vector<std::string>* skipped)
 {
-    const CTagNode root = CTagNode::Root();
-    CTagNode top("order");
-    CTagNode item("item");
-    CTagNode tech("tech");
+    static const COrderVocabulary vocabulary;
+    COrderReader file;
+    ScanTags(doc.Text(), vocabulary, file);
     // The file is checked before anything changes: a file that is no order leaves the order,
     // and the tryout whose slots point into it, as they were.
-    if (!top.FindNext(doc, root))
+    if (!file.m_found)
         return false;
     if (replace && m_observer)
         m_observer->ResetTryout();
@@ -236,21 +301,19 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
     const size_t before = m_lines.size();
     // One copy of each formula named, shared by all of this load's lines of that name.
     std::unordered_map<const CFormula*, std::shared_ptr<const CFormula>> copies;
-    while (item.FindNext(doc, top)) {
-        const std::string_view name = item.ChildText(doc, "item-name");
-        const int32_t quantity = ParseLeadingInt(item.ChildText(doc, "item-qty"));
-        const CFormula* formula = repo.FindFormulaAnyCraft(name);
+    for (const COrderReader::CItem& item : file.m_items) {
+        const CFormula* formula = repo.FindFormulaAnyCraft(item.m_name);
         if (!formula) {
             if (skipped)
-                skipped->emplace_back(name);
+                skipped->emplace_back(item.m_name);
             continue;
         }
         std::shared_ptr<const CFormula>& copy = copies[formula];
         if (!copy)
             copy = std::make_shared<const CFormula>(*formula);
-        COrderLine line(copy, quantity == 0 ? 1 : quantity);
-        while (tech.FindNext(doc, item))
-            line.m_techNames.emplace_back(tech.ChildText(doc, "tech-name"));
+        COrderLine line(copy, item.m_qty == 0 ? 1 : item.m_qty);
+        for (size_t i = 0; i < item.m_techCount; ++i)
+            line.m_techNames.emplace_back(file.m_techs[item.m_firstTech + i]);
         if (!line.m_techNames.empty())
             line.m_skillAdjust = TotalSkillAdjust(repo, line.m_techNames);
         m_lines.push_back(std::move(line));
