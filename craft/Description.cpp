@@ -98,6 +98,12 @@ CDescriptionModel::CDescriptionModel(TextWidthFn measure, int scaleDescription, 
 
 void CDescriptionModel::AppendGridRow(std::string_view label, std::string_view piece, EDescriptionStyle style)
 {
+    m_entries.push_back({std::string(label), std::string(piece), style, false});
+    PushRow(label, piece, style);
+}
+
+void CDescriptionModel::PushRow(std::string_view label, std::string_view piece, EDescriptionStyle style)
+{
     CDescriptionRow row;
     row.m_label = std::string(label == kSpanLabel ? piece : label);
     row.m_value = std::string(piece);
@@ -105,14 +111,35 @@ void CDescriptionModel::AppendGridRow(std::string_view label, std::string_view p
     m_rows.push_back(std::move(row));
 }
 
+void CDescriptionModel::SetExtraWidth(int pixels)
+{
+    if (pixels == m_extra)
+        return;
+    m_extra = pixels;
+    m_rows.clear();
+    for (const CEntry& e : m_entries) {
+        if (e.m_wrapped)
+            WrapRow(e.m_label, e.m_value, e.m_style);
+        else
+            PushRow(e.m_label, e.m_value, e.m_style);
+    }
+}
+
 void CDescriptionModel::AddDescriptionRow(std::string_view label, std::string_view value, EDescriptionStyle style)
 {
+    m_entries.push_back({std::string(label), std::string(value), style, true});
+    WrapRow(label, value, style);
+}
+
+void CDescriptionModel::WrapRow(std::string_view label, std::string_view value, EDescriptionStyle style)
+{
     if (value.empty()) {
-        AppendGridRow("", "", style);
+        PushRow("", "", style);
         return;
     }
     const bool span = label == kSpanLabel;
-    const int64_t available = (span ? kMeasureLabelWidth : 0) + int64_t(kMeasureValueWidth) - m_scale - kWrapMargin;
+    const int64_t available =
+        (span ? kMeasureLabelWidth : 0) + int64_t(kMeasureValueWidth) + m_extra - m_scale - kWrapMargin;
     const std::vector<size_t> offsets = CharacterOffsets(value);
     const size_t total = offsets.size() - 1;
 
@@ -156,7 +183,7 @@ void CDescriptionModel::AddDescriptionRow(std::string_view label, std::string_vi
             if (take == 0)
                 take = std::max<size_t>(fit, 1);
         }
-        AppendGridRow(rowLabel, prefix(take), style);
+        PushRow(rowLabel, prefix(take), style);
         rowLabel = span ? kSpanLabel : std::string_view();
         first += take;
     }

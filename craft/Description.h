@@ -68,8 +68,18 @@ public:
     explicit CDescriptionModel(TextWidthFn measure, int scaleDescription = 0, TextWidthFn measureBold = {});
 
     const std::vector<CDescriptionRow>& Rows() const { return m_rows; }
-    void Reset() { m_rows.clear(); }
+    void Reset()
+    {
+        m_rows.clear();
+        m_entries.clear();
+    }
     void SetScale(int scaleDescription) { m_scale = scaleDescription; }
+
+    // Pixels every wrap width gains beyond the measuring widths: what the value column is wider
+    // than its default. Changing it wraps the rows added so far anew; 0 wraps as the measuring
+    // widths alone.
+    void SetExtraWidth(int pixels);
+    int ExtraWidth() const { return m_extra; }
 
     // Resets the grid and fills it for formula `f` with the named techniques applied and the
     // total skill adjustment `adj`. The wrap widths follow the repository's
@@ -84,8 +94,21 @@ public:
     void AppendGridRow(std::string_view label, std::string_view piece, EDescriptionStyle style);
 
 private:
+    // A row as added, before wrapping, so that a new width can wrap it again.
+    struct CEntry
+    {
+        std::string m_label;
+        std::string m_value;
+        EDescriptionStyle m_style;
+        bool m_wrapped; // false: added as one grid row (AppendGridRow)
+    };
+    void PushRow(std::string_view label, std::string_view piece, EDescriptionStyle style);
+    void WrapRow(std::string_view label, std::string_view value, EDescriptionStyle style);
+
     TextWidthFn m_measure;
     TextWidthFn m_measureBold;
     int m_scale = 0;
+    int m_extra = 0;
     std::vector<CDescriptionRow> m_rows;
+    std::vector<CEntry> m_entries;
 };

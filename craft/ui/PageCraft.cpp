@@ -3,6 +3,7 @@
 #include "FormulaFilterDlg.h"
 
 #include "common/ui/CalcContext.h"
+#include "common/ui/CutTextTips.h"
 #include "common/ui/DialogUnits.h"
 #include "common/ui/GridWidget.h"
 #include "common/ui/ImageList.h"
@@ -19,9 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -34,6 +37,12 @@ namespace {
 constexpr int kRecordRole = Qt::UserRole + 1;
 
 constexpr int kTierCount = 6;
+// How long the Description pane stays one size before its rows are wrapped to it: a drag of
+// the window's edge wraps once, at the end.
+constexpr int kRewrapDelayMs = 120;
+// The room the Description pane may have beyond its two columns' default widths before the
+// value column grows into it.
+constexpr int kSpareTwips = 450;
 constexpr int kGroupImage = 1;
 constexpr int kTierImage = 1;
 constexpr int kPlaceholderImage = 0;
@@ -218,6 +227,13 @@ void CPageCraft::CreateControls()
     m_appliedList->setColumnWidth(0, 180);
 
     m_descGrid->SetFixedRows(0);
+    // A label or value the pane is too narrow for shows whole as its cell's tooltip.
+    ShowCutTextInToolTips(m_descGrid);
+    m_rewrapTimer = new QTimer(this);
+    m_rewrapTimer->setSingleShot(true);
+    m_rewrapTimer->setInterval(kRewrapDelayMs);
+    connect(m_rewrapTimer, &QTimer::timeout, this, &CPageCraft::RewrapDescription);
+    m_descGrid->installEventFilter(this);
 
     // The requirement list across the bottom, a view of the engine's lines made as they are shown.
     QStringList captions;
@@ -504,6 +520,8 @@ void CPageCraft::ShowFormula(const CFormula& f)
 
     m_measureList->clear();
     m_description->BuildDescription(repo, f, names, adj);
+    // The label column follows this formula's labels, and the value column what they leave.
+    m_description->SetExtraWidth(FitDescriptionColumns());
     RenderDescription();
 
     m_requirementModel->SetLines(std::make_unique<CResourceLines>(repo, f, names));
@@ -518,6 +536,7 @@ void CPageCraft::RenderDescription()
     grid.SetFormatString(QStringLiteral(">Col1|<Col2"));
     grid.SetColWidthTwips(0, kDescriptionLabelTwips);
     grid.SetColWidthTwips(1, kDescriptionValueTwips);
+    FitDescriptionColumns();
     grid.SetColAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     grid.SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -543,6 +562,57 @@ void CPageCraft::RenderDescription()
         ++row;
     }
     grid.SetRedraw(true);
+}
+
+int CPageCraft::FitDescriptionColumns()
+{
+    CGridWidget& grid = *m_descGrid;
+    const int dpi = grid.logicalDpiX();
+    const int labelDefault = TwipsToPixels(kDescriptionLabelTwips, dpi);
+    const int valueDefault = TwipsToPixels(kDescriptionValueTwips, dpi);
+    // The room inside the frame, less a vertical scroll bar whether it shows or not, so that
+    // the bar coming or going with the row count never changes the wrap.
+    const int room = grid.width() - 2 * grid.frameWidth() - grid.verticalScrollBar()->sizeHint().width();
+
+    // The widest label of a row of its own (a spanning row takes both columns), with the
+    // margins the style draws the text inside.
+    const QFontMetrics metrics(grid.font());
+    int widest = 0;
+    for (const CDescriptionRow& r : m_description->Rows())
+        if (!r.Merged() && !r.m_label.empty())
+            widest = std::max(widest, metrics.horizontalAdvance(DecodeDataText(r.m_label)));
+    const int margins = 2 * 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    // At most half the pane, so that a freak label leaves the values room (its cell then has
+    // its tooltip); never narrower than the default.
+    const int label = std::max(labelDefault, std::min(widest > 0 ? widest + margins : 0, room / 2));
+
+    // The value column keeps its default width while the pane has no more than a little room
+    // to spare (the pane of the smallest window has a few pixels), then grows twice as fast as
+    // the room until it takes all of it; the rows wrap wider by what it grew. When the pane
+    // has no room to spare, a wider label takes its room from the value column, so that the
+    // two never outgrow their defaults together.
+    const int spare = room - label - valueDefault;
+    const int slack = TwipsToPixels(kSpareTwips, dpi);
+    const int value = spare >= 0 ? valueDefault + std::clamp(2 * (spare - slack), 0, spare)
+                                 : std::max(room - label, valueDefault - (label - labelDefault));
+    grid.setColumnWidth(0, label);
+    grid.setColumnWidth(1, std::max(value, 1));
+    return std::max(0, value - valueDefault);
+}
+
+void CPageCraft::RewrapDescription()
+{
+    if (m_description->Rows().empty())
+        return;
+    const int extra = FitDescriptionColumns();
+    if (extra == m_description->ExtraWidth())
+        return;
+    // The same place stays in view: the scroll bar keeps its share of the range.
+    QScrollBar* bar = m_descGrid->verticalScrollBar();
+    const double share = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
+    m_description->SetExtraWidth(extra);
+    RenderDescription();
+    bar->setValue(int(share * bar->maximum() + 0.5));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -788,6 +858,9 @@ void CPageCraft::keyPressEvent(QKeyEvent* event)
 
 bool CPageCraft::eventFilter(QObject* watched, QEvent* event)
 {
+    // The Description wraps to its pane once the pane stops changing size.
+    if (watched == m_descGrid && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        m_rewrapTimer->start();
     if ((watched == m_techTree || watched == m_appliedList) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Enter in the technique tree applies the technique selected there, not the formula.

@@ -18,6 +18,7 @@ class CRequirementModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -98,6 +99,12 @@ private:
     void OnTechniqueExpanded(QTreeWidgetItem* item);
     void ClearFormulaControls();
     void RenderDescription();
+    // Widens the Description's label column to its widest label and gives the value column the
+    // rest of the pane; returns the pixels the value column has beyond its default width.
+    int FitDescriptionColumns();
+    // After the pane is resized: the columns refitted and, when the value column's width
+    // changed, the rows wrapped to it.
+    void RewrapDescription();
     QTreeWidgetItem* SelectedFormulaItem() const;
     const CFormula* ResolveFormulaItem(const QTreeWidgetItem* item) const;
     void ClearFind();
@@ -126,6 +133,8 @@ private:
     QPushButton* m_addButton = nullptr;
     CFormulaFilterDlg* m_filterDlg = nullptr;
     std::unique_ptr<CDescriptionModel> m_description;
+    // Waits for the Description pane to stop resizing before its rows are wrapped again.
+    QTimer* m_rewrapTimer = nullptr;
 
     bool m_formulaShown = false;
     bool m_selectingFormula = false;

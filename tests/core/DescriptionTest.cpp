@@ -250,6 +250,37 @@ TEST(DescriptionTest, ScaleComesFromTheSettings)
     EXPECT_EQ(m.Rows()[3].m_value, "Woven from the night ");
 }
 
+// A wider value column wraps every row added so far anew, a plain row by what the column grew
+// and a spanning row too; back at no extra width the rows are the first ones again. A row
+// appended as one grid row stays one row.
+TEST(DescriptionTest, ExtraWidthWrapsTheRowsAgain)
+{
+    const std::string words = "one two three four five six seven eight nine ten eleven twelve";
+    CDescriptionModel m(FivePerCharacter);
+    m.AddDescriptionRow(kSpanLabel, words, S::Description);
+    m.AppendGridRow("Kept", words, S::Info);
+    m.AddDescriptionRow("Note", words, S::Plain);
+    const std::vector<CDescriptionRow> narrow = m.Rows();
+    // 41 characters a spanning row, 26 a plain one.
+    EXPECT_EQ(Values(m),
+              (std::vector<std::string>{"one two three four five six seven eight ", "nine ten eleven twelve", words,
+                                        "one two three four five ", "six seven eight nine ten ", "eleven twelve"}));
+
+    m.SetExtraWidth(100); // 61 characters a spanning row, 46 a plain one
+    EXPECT_EQ(m.ExtraWidth(), 100);
+    EXPECT_EQ(Values(m),
+              (std::vector<std::string>{"one two three four five six seven eight nine ten eleven ", "twelve", words,
+                                        "one two three four five six seven eight nine ", "ten eleven twelve"}));
+    EXPECT_EQ(Labels(m)[3], "Note");
+    EXPECT_EQ(Labels(m)[4], "");
+
+    m.SetExtraWidth(0);
+    EXPECT_EQ(m.Rows(), narrow);
+    m.Reset();
+    m.SetExtraWidth(50);
+    EXPECT_TRUE(m.Rows().empty());
+}
+
 TEST(DescriptionTest, RowStyles)
 {
     const CDescriptionRowStyle plain = DescriptionRowStyle(S::Plain);

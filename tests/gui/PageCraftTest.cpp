@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "app/ui/CalcMainWindow.h"
+#include "common/ui/CutTextTips.h"
 #include "common/ui/GridWidget.h"
 #include "craft/Description.h"
 #include "craft/ui/FormulaFilterDlg.h"
@@ -860,6 +861,82 @@ private slots:
             }
             QCOMPARE(title, name.section(QLatin1Char('/'), 2));
         }
+    }
+
+    // The label column is as wide as the labels shown: a label of game data is whole at the
+    // default size, and one too long for half the pane shows whole in its tooltip.
+    void descriptionLabelsAreWholeOrTipped()
+    {
+        Calc calc;
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        const std::string freak(90, 'L');
+        CFormula blade;
+        blade.m_name = "Test Blade";
+        blade.m_tier = 1;
+        blade.m_slotList = ",Weapon,";
+        blade.m_details = {{"Damage", "11-26 Slash"}, {freak, "1"}};
+        blade.m_infos = {{"Usable By", "Zealot"}, {"Minimum Level", "30"}, {"Requirements", "Focus (100)"}};
+        calc.repo.AddCraft(CCraft{"Labels", "", 3, {blade}});
+        calc.page->FillFormulaTree();
+        calc.Select(QStringLiteral("Labels/Tier 1/Test Blade"));
+
+        const CGridWidget* grid = calc.page->DescriptionGrid();
+        QVERIFY(ShowsCutTextInToolTips(grid));
+        QStringList whole;
+        for (int r = 0; r < grid->Rows(); ++r) {
+            const QString label = grid->TextMatrix(r, 0);
+            if (label.isEmpty() || grid->RowMerged(r))
+                continue;
+            const QString tip = CutCellToolTip(grid, grid->model()->index(r, 0));
+            if (label == QString::fromStdString(freak)) {
+                QCOMPARE(tip, label);
+            } else {
+                QVERIFY2(tip.isEmpty(), qPrintable(label));
+                whole << label;
+            }
+        }
+        QCOMPARE(whole,
+                 (QStringList{QStringLiteral("Equip Slot"), QStringLiteral("Damage"), QStringLiteral("Usable By"),
+                              QStringLiteral("Minimum Level"), QStringLiteral("Requirements")}));
+        QVERIFY(grid->columnWidth(0) > TwipsToPixels(kDescriptionLabelTwips, grid->logicalDpiX()));
+    }
+
+    // A wider pane gives the value column its room and wraps the rows to it, once the pane
+    // stops changing size; back at the default size the rows are the first ones again.
+    void descriptionWrapsToTheWidthOfThePane()
+    {
+        Calc calc;
+        QVERIFY(QTest::qWaitForWindowExposed(calc.window.get()));
+        const QSize smallest = calc.window->size();
+        CFormula lore;
+        lore.m_name = "Loremaster's Ledger";
+        lore.m_tier = 1;
+        lore.m_description = "Bound in the hide of a marsh drake, its pages keep the names of every smith who "
+                             "worked the northern forges, written in a hand that fades when read aloud.";
+        lore.m_details = {{"Note",
+                           "Each entry lists the forge, the ore and the year, with a few words on the "
+                           "weather the smith swore by while the metal cooled."}};
+        calc.repo.AddCraft(CCraft{"Lore", "", 3, {lore}});
+        calc.page->FillFormulaTree();
+        calc.Select(QStringLiteral("Lore/Tier 1/Loremaster's Ledger"));
+
+        const CGridWidget* grid = calc.page->DescriptionGrid();
+        const int valueDefault = TwipsToPixels(kDescriptionValueTwips, grid->logicalDpiX());
+        QCOMPARE(grid->columnWidth(1), valueDefault);
+        const QStringList narrow = calc.DescriptionValues();
+
+        calc.window->resize(1920, 1080);
+        QTRY_VERIFY(calc.DescriptionValues().size() < narrow.size());
+        QVERIFY(grid->columnWidth(1) > 2 * valueDefault);
+        // Every row of the wider wrap fits its cell: the text joins up as before.
+        QCOMPARE(calc.DescriptionValues().join(QString()), narrow.join(QString()));
+        for (int r = 0; r < grid->Rows(); ++r)
+            QVERIFY2(CutCellToolTip(grid, grid->model()->index(r, grid->RowMerged(r) ? 0 : 1)).isEmpty(),
+                     qPrintable(grid->TextMatrix(r, 1)));
+
+        calc.window->resize(smallest);
+        QTRY_COMPARE(calc.DescriptionValues(), narrow);
+        QCOMPARE(grid->columnWidth(1), valueDefault);
     }
 };
 
