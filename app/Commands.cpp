@@ -10,12 +10,16 @@
 #include "order/Order.h"
 
 #include <algorithm>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <set>
+#include <vector>
 
 #ifndef VELDRAS_VERSION
 #define VELDRAS_VERSION "0.0.0"
@@ -98,6 +102,51 @@ std::string Shown(std::string_view s)
     return safe.data() == scratch.data() ? std::move(scratch) : std::string(safe);
 }
 
+// Set by the program's main when the process ends as soon as the command returns.
+bool g_commandEndsProcess = false;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_LEAK__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
+// What a command builds: the loaded data, the order, the report. When the process ends right
+// after the command, freeing its many small pieces one by one is wasted time (a tenth of a large
+// report's run): the object is then parked where the program can still reach it and the system
+// takes the memory back at exit. In-process callers (the tests) and sanitizer builds, whose
+// leak checks should see the program's own teardown, free it as usual.
+template <class T> class CCommandObject
+{
+public:
+    CCommandObject()
+        : m_object(std::make_unique<T>())
+    { }
+    CCommandObject(const CCommandObject&) = delete;
+    CCommandObject& operator=(const CCommandObject&) = delete;
+    ~CCommandObject()
+    {
+        if (kSanitizedBuild || !g_commandEndsProcess || std::uncaught_exceptions() > 0)
+            return;
+        try {
+            static auto* parked = new std::vector<void*>();
+            parked->push_back(m_object.get());
+            (void)m_object.release();
+        } catch (const std::bad_alloc&) { // not parked: freed as usual
+        }
+    }
+    T& operator*() const { return *m_object; }
+
+private:
+    std::unique_ptr<T> m_object;
+};
+
 // Loads the data directory as start-up does, then applies --profile and --price-list.
 int LoadForCommand(const CCommandLine& line, ISettingsStore& store, CRepository& repo, std::ostream& err)
 {
@@ -138,7 +187,8 @@ int RunSummary(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
     if (!line.m_args.empty()) {
         return UsageError("summary: unexpected argument " + line.m_args.front(), err);
     }
-    CRepository repo;
+    CCommandObject<CRepository> loaded;
+    CRepository& repo = *loaded;
     if (int status = LoadForCommand(line, store, repo, err))
         return status;
     out << "data directory: " << Shown(repo.m_dataDir) << kLineEnd << "crafts: " << repo.Crafts().size() << kLineEnd
@@ -255,7 +305,8 @@ int LoadQuery(const CCommandLine& line, ISettingsStore& store, CRepository& repo
 int RunFormula(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     CFormulaQuery query;
-    CRepository repo;
+    CCommandObject<CRepository> loaded;
+    CRepository& repo = *loaded;
     const CFormula* f = nullptr;
     if (int status = LoadQuery(line, store, repo, query, f, err))
         return status;
@@ -280,7 +331,8 @@ int RunFormula(const CCommandLine& line, ISettingsStore& store, std::ostream& ou
 int RunTechniques(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     CFormulaQuery query;
-    CRepository repo;
+    CCommandObject<CRepository> loaded;
+    CRepository& repo = *loaded;
     const CFormula* f = nullptr;
     if (int status = LoadQuery(line, store, repo, query, f, err))
         return status;
@@ -342,70 +394,105 @@ std::string_view FitColumn(std::string_view s, size_t maxWidth, std::string& scr
     return scratch;
 }
 
+// A table cell as it is shown, with its display width.
+struct CShownCell
+{
+    std::string_view m_text;
+    size_t m_width = 0;
+};
+
+// The cell as the table shows it: trailing blanks dropped, control characters replaced, cut to
+// kMaxColumnWidth. A text that had to change is kept in `owned`, whose elements never move.
+CShownCell ShowCell(std::string_view text, std::deque<std::string>& owned)
+{
+    const std::string_view trimmed = TrimRight(text);
+    // Most cells are short printable ASCII: shown as they are, one column a byte.
+    if (trimmed.size() <= kMaxColumnWidth &&
+        std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return {trimmed, trimmed.size()};
+    std::string scratch, cutScratch;
+    std::string_view shown = FitColumn(TerminalSafe(trimmed, scratch), kMaxColumnWidth, cutScratch);
+    if (shown.data() == scratch.data())
+        shown = owned.emplace_back(std::move(scratch));
+    else if (shown.data() == cutScratch.data())
+        shown = owned.emplace_back(std::move(cutScratch));
+    return {shown, DisplayWidth(shown)};
+}
+
 // One table as aligned text: the first column left-aligned, the others right-aligned, two
 // blanks between columns, a rule under the header. A column is as wide as its widest text, up to
-// kMaxColumnWidth, so that one long name cannot pad every other row to its length.
-template <size_t N>
-void WriteTable(std::string& out, const std::array<std::string_view, N>& headers,
-                const std::vector<std::array<std::string_view, N>>& rows)
+// kMaxColumnWidth, so that one long name cannot pad every other row to its length. Each cell is
+// prepared and measured once, and the rows are written straight into `out`.
+// `cell(row, column)` gives the text of a cell.
+template <size_t N, class CellFn>
+void WriteTable(std::string& out, const std::array<std::string_view, N>& headers, size_t rowCount, CellFn cell)
 {
+    std::deque<std::string> owned;
+    std::vector<CShownCell> cells;
+    cells.reserve((rowCount + 1) * N);
     std::array<size_t, N> width{};
-    std::string scratch, cutScratch;
-    const auto shownCell = [&](std::string_view text) {
-        return FitColumn(TerminalSafe(TrimRight(text), scratch), kMaxColumnWidth, cutScratch);
-    };
     for (size_t c = 0; c < N; ++c) {
         width[c] = DisplayWidth(headers[c]);
-        for (const auto& row : rows)
-            width[c] = std::max(width[c], DisplayWidth(shownCell(row[c])));
+        cells.push_back(ShowCell(headers[c], owned));
     }
-    auto writeRow = [&](const std::array<std::string_view, N>& cells) {
-        std::string text;
+    size_t bytes = 0;
+    for (size_t r = 0; r < rowCount; ++r)
         for (size_t c = 0; c < N; ++c) {
-            const std::string_view cell = shownCell(cells[c]);
-            const std::string pad(width[c] - DisplayWidth(cell), ' ');
-            if (c == 0)
-                text.append(cell).append(pad);
-            else
-                text.append("  ").append(pad).append(cell);
+            const CShownCell& shown = cells.emplace_back(ShowCell(cell(r, c), owned));
+            width[c] = std::max(width[c], shown.m_width);
+            bytes += shown.m_text.size();
         }
-        out.append(TrimRight(text)).append(kLineEnd);
-    };
-    writeRow(headers);
     size_t ruleWidth = 0;
     for (size_t c = 0; c < N; ++c)
         ruleWidth += width[c] + (c ? 2 : 0);
+    out.reserve(out.size() + bytes + (rowCount + 2) * (ruleWidth + kLineEnd.size()));
+    auto writeRow = [&](const CShownCell* row) {
+        const size_t start = out.size();
+        for (size_t c = 0; c < N; ++c) {
+            const size_t pad = width[c] - row[c].m_width;
+            if (c == 0)
+                out.append(row[c].m_text).append(pad, ' ');
+            else
+                out.append(2 + pad, ' ').append(row[c].m_text);
+        }
+        // The row ends without trailing blanks.
+        size_t end = out.size();
+        while (end > start && (out[end - 1] == ' ' || out[end - 1] == '\t'))
+            --end;
+        out.resize(end);
+        out.append(kLineEnd);
+    };
+    writeRow(cells.data());
     out.append(ruleWidth, '-').append(kLineEnd);
-    for (const auto& row : rows)
-        writeRow(row);
+    for (size_t r = 1; r <= rowCount; ++r)
+        writeRow(cells.data() + r * N);
 }
 
 std::string FormatReportTable(const CReportModel& report)
 {
     std::string out;
     // The products table's third column is hidden.
-    std::vector<std::array<std::string_view, 4>> products;
-    products.reserve(report.m_products.m_rows.size());
-    for (const CReportRow& row : report.m_products.m_rows) {
-        const auto& c = row.m_cells;
-        products.push_back({c[0], c[1], c[3], c[4]});
-    }
-    WriteTable(out, {kProductsHeaders[0], kProductsHeaders[1], kProductsHeaders[3], kProductsHeaders[4]}, products);
+    const auto& products = report.m_products.m_rows;
+    WriteTable(out, std::array{kProductsHeaders[0], kProductsHeaders[1], kProductsHeaders[3], kProductsHeaders[4]},
+               products.size(),
+               [&](size_t r, size_t c) -> std::string_view { return products[r].m_cells[c < 2 ? c : c + 1]; });
     out += kLineEnd;
+    const auto& resources = report.m_resources.m_rows;
     if (report.m_usesInventory) {
-        std::vector<std::array<std::string_view, 7>> resources;
-        resources.reserve(report.m_resources.m_rows.size());
-        for (const CReportRow& row : report.m_resources.m_rows) {
-            const auto& c = row.m_cells;
-            resources.push_back({c[0], c[1], row.m_owned, row.m_toGet, c[2], c[3], c[4]});
-        }
-        WriteTable(out, kOwnedResourcesHeaders, resources);
+        WriteTable(out, kOwnedResourcesHeaders, resources.size(), [&](size_t r, size_t c) -> std::string_view {
+            const CReportRow& row = resources[r];
+            switch (c) {
+            case 2:
+                return row.m_owned;
+            case 3:
+                return row.m_toGet;
+            default:
+                return row.m_cells[c < 2 ? c : c - 2];
+            }
+        });
     } else {
-        std::vector<std::array<std::string_view, 5>> resources;
-        resources.reserve(report.m_resources.m_rows.size());
-        for (const CReportRow& row : report.m_resources.m_rows)
-            resources.push_back({row.m_cells[0], row.m_cells[1], row.m_cells[2], row.m_cells[3], row.m_cells[4]});
-        WriteTable(out, kResourcesHeaders, resources);
+        WriteTable(out, kResourcesHeaders, resources.size(),
+                   [&](size_t r, size_t c) -> std::string_view { return resources[r].m_cells[c]; });
     }
     out += kLineEnd;
     out.append(TrimRight("Total Cost: " + report.m_totalShown)).append(kLineEnd);
@@ -452,7 +539,8 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     if (format != "table" && format != "csv" && format != "html")
         return UsageError("report: unknown format " + format, err);
 
-    CRepository repo;
+    CCommandObject<CRepository> loaded;
+    CRepository& repo = *loaded;
     if (int status = LoadForCommand(line, store, repo, err))
         return status;
     reportOptions.m_addCharge = options.m_flags.count("--charge") > 0;
@@ -480,15 +568,19 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
         Error(err) << "Cannot read " << *orderPath << ": " << reason << "\n";
         return 1;
     }
-    COrder order;
+    CCommandObject<COrder> orderObject;
+    COrder& order = *orderObject;
     std::vector<std::string> skipped;
-    if (!order.LoadOrderText(repo, std::move(orderText), true, &skipped)) {
+    // The repository outlives the order and does not change: the lines need no formula copies.
+    if (!order.LoadOrderText(repo, std::move(orderText), true, &skipped, true)) {
         Error(err) << "File is not a valid Order File\n";
         return 1;
     }
     for (const std::string& name : skipped)
         Error(err) << "Skipped order line: " << Shown(name) << " (no such formula)\n";
-    const CReportModel report = RebuildReport(order, repo, reportOptions);
+    CCommandObject<CReportModel> reportObject;
+    CReportModel& report = *reportObject;
+    report = RebuildReport(order, repo, reportOptions);
     const std::string text = format == "csv" ? FormatCsv(report)
         : format == "html"                   ? FormatHtml(report)
                                              : FormatReportTable(report);
@@ -672,6 +764,11 @@ int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& o
         return 1;
     }
     return status;
+}
+
+void SetCommandEndsProcess(bool endsProcess)
+{
+    g_commandEndsProcess = endsProcess;
 }
 
 int RunCommandLine(const std::vector<std::string>& args, ISettingsStore& store, std::ostream& out, std::ostream& err)

@@ -37,6 +37,11 @@ int RunHeadless(const CCommandLine& line, ISettingsStore& store, std::ostream& o
 // "veldras-calc: Out of memory " + `doing` (for instance "while making the report") and returns 1.
 int RunOutOfMemoryGuarded(const std::string& doing, std::ostream& err, const std::function<int()>& run);
 
+// Told by the program's main that the process ends when the command returns: what the command
+// loaded is then left for the system to reclaim instead of being freed piece by piece. Off by
+// default, for callers that run several commands in one process.
+void SetCommandEndsProcess(bool endsProcess);
+
 // Parses and runs in one step (used by the program's main and by tests).
 int RunCommandLine(const std::vector<std::string>& args, ISettingsStore& store, std::ostream& out, std::ostream& err);
 

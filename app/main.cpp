@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         // Without the window there is no reader of its settings file: the defaults hold.
         CMemorySettingsStore store;
 #endif
+        SetCommandEndsProcess(true);
         return RunHeadless(line, store, std::cout, std::cerr);
     }
 #ifdef VELDRAS_WITH_WINDOW

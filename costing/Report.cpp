@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -30,13 +30,17 @@ std::string MoneyText(int64_t copper)
     return CMoney::FromCopperValue(copper).Format();
 }
 
-constexpr int kOtherType = 9; // "Other": the type of a name missing from the price list
-
-struct Hash
+// Asks the processor to start reading the memory at `p`; a hint only, which never faults.
+inline void Prefetch(const void* p)
 {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+constexpr int kOtherType = 9; // "Other": the type of a name missing from the price list
 
 } // namespace
 
@@ -101,8 +105,17 @@ struct CReportBuilder::Impl
         uint32_t m_firstRow = kNoRow;
         std::vector<uint32_t> m_moreRows;
         bool m_looked = false;
-        const CComponentPrice* m_price = nullptr;
+        bool m_hasPrice = false;
         int m_type = kOtherType;
+        CMoney m_cost; // the price list's, kept here so that a repeated name needs no other lookup
+        std::string m_name;
+    };
+    // The open-addressed table of names: the hash beside the entry's index, so that a probe
+    // compares names only on a full hash match. Entries live in a deque, which never moves them.
+    struct NameSlot
+    {
+        uint32_t m_hash = 0; // the name's hash, its low half
+        uint32_t m_entry = kNoRow;
     };
     // A resources row as numbers; its cells are written once, after the last need. The
     // efficiency is kept as the value on display, so the running average starts from the
@@ -146,12 +159,62 @@ struct CReportBuilder::Impl
         return it == m_levels.end() ? 0 : it->second;
     }
 
+    void ReserveNames(size_t names)
+    {
+        size_t slots = 64;
+        while (slots < names + names / 2)
+            slots *= 2;
+        if (slots > m_slots.size())
+            Rehash(slots);
+    }
+
+    void Rehash(size_t slots)
+    {
+        std::vector<NameSlot> table(slots);
+        const size_t mask = slots - 1;
+        for (const NameSlot& slot : m_slots) {
+            if (slot.m_entry == kNoRow)
+                continue;
+            size_t i = slot.m_hash & mask;
+            while (table[i].m_entry != kNoRow)
+                i = (i + 1) & mask;
+            table[i] = slot;
+        }
+        m_slots = std::move(table);
+    }
+
+    static uint32_t NameHash(std::string_view name)
+    {
+        return static_cast<uint32_t>(std::hash<std::string_view>{}(name));
+    }
+
+    // Hints for AddOrderLines: the slot of a name, then the entry that slot leads to.
+    void PrefetchSlot(std::string_view name) const { Prefetch(&m_slots[NameHash(name) & (m_slots.size() - 1)]); }
+    void PrefetchEntry(std::string_view name) const
+    {
+        const NameSlot& slot = m_slots[NameHash(name) & (m_slots.size() - 1)];
+        if (slot.m_entry != kNoRow)
+            Prefetch(&m_entries[slot.m_entry]);
+    }
+
     NameEntry& Entry(std::string_view name)
     {
-        auto it = m_byName.find(name);
-        if (it == m_byName.end())
-            it = m_byName.emplace(std::string(name), NameEntry()).first;
-        return it->second;
+        const uint32_t hash = NameHash(name);
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        for (; m_slots[i].m_entry != kNoRow; i = (i + 1) & mask) {
+            if (m_slots[i].m_hash == hash) {
+                NameEntry& e = m_entries[m_slots[i].m_entry];
+                if (e.m_name == name)
+                    return e;
+            }
+        }
+        m_slots[i] = {hash, static_cast<uint32_t>(m_entries.size())};
+        NameEntry& added = m_entries.emplace_back();
+        added.m_name = name;
+        if (m_entries.size() * 2 > m_slots.size())
+            Rehash(m_slots.size() * 2);
+        return added;
     }
 
     uint32_t AddResourceRow(NameEntry& e, EReportRowKind kind, std::string name, const RowState& state)
@@ -211,14 +274,17 @@ struct CReportBuilder::Impl
         NameEntry& e = Entry(need.m_name);
         if (!e.m_looked) {
             e.m_looked = true;
-            e.m_price = m_repo.m_priceList.Find(need.m_name);
-            e.m_type = e.m_price ? ComponentTypeIndex(e.m_price->m_type) : kOtherType;
+            const CComponentPrice* price = m_repo.m_priceList.Find(need.m_name);
+            e.m_hasPrice = price != nullptr;
+            e.m_type = price ? ComponentTypeIndex(price->m_type) : kOtherType;
+            if (price)
+                e.m_cost = price->m_cost;
         }
         // The amount and efficiency the Craft page shows for this need: every level of the
         // resource raised by the line's skill adjustment.
         NeedValues v;
         v.m_priced = e.m_type >= 0 && m_options.m_types[static_cast<size_t>(e.m_type)];
-        v.m_unit = e.m_price ? e.m_price->m_cost : CMoney();
+        v.m_unit = e.m_hasPrice ? e.m_cost : CMoney();
         v.m_tech = need.m_skill == kTechSkill;
         const int32_t level = v.m_tech ? 0 : Level(need.m_skill);
         v.m_tooLow = !v.m_tech && int64_t(level) < int64_t(need.m_minLevel) + adj;
@@ -243,7 +309,7 @@ struct CReportBuilder::Impl
             state.m_tooLow = v.m_tooLow;
             const uint32_t row = AddResourceRow(e, EReportRowKind::Resource, need.m_name, state);
             // The type of a name decides whether it is priced, so every need of the row agrees.
-            m_model.m_resources.m_rows[row].m_noPrice = v.m_priced && !e.m_price;
+            m_model.m_resources.m_rows[row].m_noPrice = v.m_priced && !e.m_hasPrice;
             if (!v.m_tech)
                 if (const CFormula* sub = m_repo.FindSubcomponent(need.m_name)) {
                     for (const CResource& ing : sub->m_resources) {
@@ -383,7 +449,8 @@ struct CReportBuilder::Impl
     const CProfileList::CSkillLevels& m_levels;
     std::array<int64_t, 7> m_costByTier{};
     int32_t m_markup = 0;
-    std::unordered_map<std::string, NameEntry, Hash, std::equal_to<>> m_byName;
+    std::vector<NameSlot> m_slots = std::vector<NameSlot>(64);
+    std::deque<NameEntry> m_entries;
     std::vector<RowState> m_rowState;
     std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
     bool m_rendered = false;
@@ -397,16 +464,49 @@ CReportBuilder::~CReportBuilder() = default;
 
 void CReportBuilder::Reserve(size_t lines)
 {
-    // About two resource rows and three products rows a line on game-sized data.
-    m_impl->m_byName.reserve(lines * 2);
-    m_impl->m_rowState.reserve(lines * 2);
-    m_impl->m_model.m_resources.m_rows.reserve(lines * 2);
+    // Room for three rows of each table a line: game-sized data needs about two and a half
+    // resource rows and fewer products rows, and a list that outgrows its room copies every row.
+    m_impl->ReserveNames(lines * 2);
+    m_impl->m_rowState.reserve(lines * 3);
+    m_impl->m_model.m_resources.m_rows.reserve(lines * 3);
     m_impl->m_model.m_products.m_rows.reserve(lines * 3);
 }
 
 void CReportBuilder::AddOrderLine(const COrderLine& line)
 {
     m_impl->AddOrderLine(line);
+}
+
+void CReportBuilder::AddOrderLines(const std::vector<COrderLine>& lines)
+{
+    // The lines' formulas lie anywhere in the loaded data, and each line reads its formula, its
+    // needs, their names and their places in the name table one after the other: a chain of
+    // waits on memory. Asking for each link a few lines ahead lets the reads of several lines
+    // overlap; a prefetch is only a hint and changes nothing.
+    constexpr size_t kFormulaAhead = 5, kNeedsAhead = 4, kNamesAhead = 3, kSlotsAhead = 2, kEntriesAhead = 1;
+    const auto needsOf = [&](size_t i) -> const std::vector<CResource>& { return lines[i].Formula().m_resources; };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + kFormulaAhead < lines.size())
+            Prefetch(&needsOf(i + kFormulaAhead));
+        if (i + kNeedsAhead < lines.size()) {
+            const std::vector<CResource>& needs = needsOf(i + kNeedsAhead);
+            const auto* bytes = reinterpret_cast<const char*>(needs.data());
+            for (size_t at = 0; at < needs.size() * sizeof(CResource); at += 64)
+                Prefetch(bytes + at);
+        }
+        if (i + kNamesAhead < lines.size())
+            for (const CResource& need : needsOf(i + kNamesAhead)) {
+                Prefetch(need.m_name.data());
+                Prefetch(need.m_skill.data());
+            }
+        if (i + kSlotsAhead < lines.size())
+            for (const CResource& need : needsOf(i + kSlotsAhead))
+                m_impl->PrefetchSlot(need.m_name);
+        if (i + kEntriesAhead < lines.size())
+            for (const CResource& need : needsOf(i + kEntriesAhead))
+                m_impl->PrefetchEntry(need.m_name);
+        m_impl->AddOrderLine(lines[i]);
+    }
 }
 
 int64_t CReportBuilder::PriceResourceNeed(const CResource& need, int32_t quantity, int32_t adj)
@@ -470,8 +570,7 @@ CReportModel RebuildReport(const COrder& order, const CRepository& repo, const C
 {
     CReportBuilder builder(repo, options);
     builder.Reserve(order.Size());
-    for (const COrderLine& line : order.Lines())
-        builder.AddOrderLine(line);
+    builder.AddOrderLines(order.Lines());
     builder.UpdateSubcomponentRows();
     return builder.Finish();
 }

@@ -144,6 +144,8 @@ public:
     void Reserve(size_t lines);
     // Adds the product row of an order line with its technique rows and prices its needs.
     void AddOrderLine(const COrderLine& line);
+    // Adds every line of an order, as AddOrderLine one after the other.
+    void AddOrderLines(const std::vector<COrderLine>& lines);
     // Prices one need for one item (returned, in copper) and adds `quantity` times its units
     // to the need's resource row, creating the row (and its ingredient rows) when it is new.
     // The need's levels are raised by `adj`, the skill adjustment of its order line's

@@ -283,7 +283,8 @@ private:
 
 } // namespace
 
-bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace, std::vector<std::string>* skipped)
+bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace, std::vector<std::string>* skipped,
+                       bool borrowFormulas)
 {
     static const COrderVocabulary vocabulary;
     COrderReader file;
@@ -308,10 +309,16 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
                 skipped->emplace_back(item.m_name);
             continue;
         }
-        std::shared_ptr<const CFormula>& copy = copies[formula];
-        if (!copy)
-            copy = std::make_shared<const CFormula>(*formula);
-        COrderLine line(copy, item.m_qty == 0 ? 1 : item.m_qty);
+        std::shared_ptr<const CFormula> shared;
+        if (borrowFormulas) {
+            shared = std::shared_ptr<const CFormula>(std::shared_ptr<const CFormula>(), formula); // owns nothing
+        } else {
+            std::shared_ptr<const CFormula>& copy = copies[formula];
+            if (!copy)
+                copy = std::make_shared<const CFormula>(*formula);
+            shared = copy;
+        }
+        COrderLine line(std::move(shared), item.m_qty == 0 ? 1 : item.m_qty);
         for (size_t i = 0; i < item.m_techCount; ++i)
             line.m_techNames.emplace_back(file.m_techs[item.m_firstTech + i]);
         if (!line.m_techNames.empty())
@@ -347,9 +354,10 @@ bool COrder::LoadOrderFile(const CRepository& repo, const std::string& path, boo
     return true;
 }
 
-bool COrder::LoadOrderText(const CRepository& repo, std::string text, bool replace, std::vector<std::string>* skipped)
+bool COrder::LoadOrderText(const CRepository& repo, std::string text, bool replace, std::vector<std::string>* skipped,
+                           bool borrowFormulas)
 {
     CTagDocument doc;
     doc.LoadFromText(std::move(text));
-    return ReadOrder(repo, doc, replace, skipped);
+    return ReadOrder(repo, doc, replace, skipped, borrowFormulas);
 }

@@ -87,8 +87,10 @@ public:
     // for that file (see DroppedFrom).
     bool LoadOrderFile(const CRepository& repo, const std::string& path, bool replace,
                        std::vector<std::string>* skipped = nullptr, std::string* unreadable = nullptr);
+    // With `borrowFormulas` the lines refer to the repository's own formulas instead of copies:
+    // for a caller that keeps the repository, unchanged, for as long as the order.
     bool LoadOrderText(const CRepository& repo, std::string text, bool replace,
-                       std::vector<std::string>* skipped = nullptr);
+                       std::vector<std::string>* skipped = nullptr, bool borrowFormulas = false);
 
     // The names of the lines that were dropped when the file at `path` (by this or any other
     // path to it) was loaded into this order, in file order: saving the order over that file
@@ -103,7 +105,8 @@ private:
         std::vector<std::string> m_names;
     };
 
-    bool ReadOrder(const CRepository& repo, class CTagDocument& doc, bool replace, std::vector<std::string>* skipped);
+    bool ReadOrder(const CRepository& repo, class CTagDocument& doc, bool replace, std::vector<std::string>* skipped,
+                   bool borrowFormulas = false);
 
     std::vector<COrderLine> m_lines;
     std::vector<CDroppedLines> m_dropped;

@@ -350,6 +350,37 @@ TEST(CommandsTest, TableColumnsHaveACappedWidth)
     }
 }
 
+// Columns are aligned by characters: a name in UTF-8 counts one column a character, a name that
+// is not valid UTF-8 one column a byte, and no row ends in blanks.
+TEST(CommandsTest, TableColumnsAlignByCharacters)
+{
+    CTempDir dir;
+    const std::string wide = "\xc3\x89p\xc3\xa9"
+                             "e \xe6\x97\xa5\xe6\x9c\xac \xc3\xa0 deux mains"; // 20 characters
+    const std::string bytes = "Bad\xff name, single-byte \xe9";                // 24 bytes
+    const std::string ore = "\xe6\x97\xa5\xe6\x9c\xac Ore";                    // 6 characters
+    dir.Write("Config/Crafts/Odd/odd.xml",
+              "<craft>\n<craft-name>Odd</craft-name>\n<item>\n<item-name>" + wide +
+                  "</item-name>\n<item-resource>\n<resource-name>" + ore +
+                  "</resource-name>\n</item-resource>\n</item>\n<item>\n<item-name>" + bytes +
+                  "</item-name>\n</item>\n<item>\n<item-name>Cap</item-name>\n</item>\n</craft>\n");
+    const std::string order = dir.Write("order.xml",
+                                        "<order>\n<item>\n<item-name>" + wide +
+                                            "</item-name>\n<item-qty>12</item-qty>\n</item>\n<item>\n"
+                                            "<item-name>" +
+                                            bytes +
+                                            "</item-name>\n</item>\n<item>\n<item-name>Cap</item-name>\n"
+                                            "</item>\n</order>\n");
+    const CRun run = Calc({"--data-dir", dir.Sub("Config"), "report", "--order", order});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string expected = "Products Requested        Qty  Base Cost  Final Cost\n" + std::string(52, '-') +
+        "\n" + wide + std::string(7, ' ') + "12\n" + bytes + "    1\n" + "Cap" + std::string(25, ' ') + "1\n" +
+        std::string(35, ' ') + "Total\n\nResources Required  Qty  Efficiency  Unit Cost  Total Cost\n" +
+        std::string(58, '-') + "\n" + ore + std::string(16, ' ') + "0" + std::string(10, ' ') + "0%\n" +
+        std::string(41, ' ') + "Total\n\nTotal Cost:\n";
+    EXPECT_EQ(run.out, WithLineEnds(expected));
+}
+
 // A file size limit (ulimit -f) makes the save fail with a message, not end the program, and
 // the save leaves nothing behind.
 TEST(CommandsTest, FileSizeLimitFailsTheSaveWithAMessage)
