@@ -120,11 +120,7 @@ void COrder::RemoveOrderItem(int index)
     else
         m_lines.erase(m_lines.begin() + index);
     m_modified = true;
-    if (m_observer) {
-        m_observer->OrderListChanged();
-        m_observer->RebuildReport();
-        m_observer->ResetTryout();
-    }
+    NotifyLinesChanged();
 }
 
 void COrder::RemoveOrderLine(int index)
@@ -133,11 +129,7 @@ void COrder::RemoveOrderLine(int index)
         return;
     m_lines.erase(m_lines.begin() + index);
     m_modified = true;
-    if (m_observer) {
-        m_observer->OrderListChanged();
-        m_observer->RebuildReport();
-        m_observer->ResetTryout();
-    }
+    NotifyLinesChanged();
 }
 
 void COrder::SetOrderQty(int index, int32_t crafts)
@@ -152,11 +144,7 @@ void COrder::SetOrderQty(int index, int32_t crafts)
         return;
     m_lines[index].m_orderQty = crafts;
     m_modified = true;
-    if (m_observer) {
-        m_observer->OrderListChanged();
-        m_observer->RebuildReport();
-        m_observer->ResetTryout();
-    }
+    NotifyLinesChanged();
 }
 
 void COrder::SetLines(std::vector<COrderLine> lines, bool modified)
@@ -175,6 +163,12 @@ void COrder::ClearOrder()
     m_lines.clear();
     m_dropped.clear();
     m_modified = false;
+    NotifyLinesChanged();
+}
+
+void COrder::NotifyLinesChanged()
+{
+    // The list, the report and the doll all show the lines: each follows a change to them.
     if (m_observer) {
         m_observer->OrderListChanged();
         m_observer->RebuildReport();

@@ -105,6 +105,7 @@ private:
         std::vector<std::string> m_names;
     };
 
+    void NotifyLinesChanged();
     bool ReadOrder(const CRepository& repo, class CTagDocument& doc, bool replace, std::vector<std::string>* skipped,
                    bool borrowFormulas = false);
 
