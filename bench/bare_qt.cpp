@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
+int main(int argc, char** /*argv*/)
 {
     // A call into Qt Widgets, so that the library is loaded as the calculator loads it.
     if (argc > 1 && QApplication::instance())
