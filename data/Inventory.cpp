@@ -80,7 +80,7 @@ CInventory::LoadResult CInventory::Load(const std::string& path, std::string* er
     return ReadInventoryText(text, *this) ? LoadResult::Loaded : LoadResult::NotAnInventory;
 }
 
-void CInventory::LoadFromText(std::string text)
+void CInventory::LoadFromText(std::string_view text)
 {
     Clear();
     ReadInventoryText(text, *this);

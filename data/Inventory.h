@@ -27,7 +27,7 @@ public:
     // "owned" elements, each with "owned-name" and "owned-qty". An entry without a name is left
     // out. Given `error`, an unreadable file stores the reason there.
     LoadResult Load(const std::string& path, std::string* error = nullptr);
-    void LoadFromText(std::string text);
+    void LoadFromText(std::string_view text);
 
     const std::vector<COwnedMaterial>& Entries() const { return m_entries; }
     bool Empty() const { return m_entries.empty(); }
