@@ -431,10 +431,8 @@ void WriteTable(std::string& out, const std::array<std::string_view, N>& headers
     std::vector<CShownCell> cells;
     cells.reserve((rowCount + 1) * N);
     std::array<size_t, N> width{};
-    for (size_t c = 0; c < N; ++c) {
-        width[c] = DisplayWidth(headers[c]);
-        cells.push_back(ShowCell(headers[c], owned));
-    }
+    for (size_t c = 0; c < N; ++c)
+        width[c] = cells.emplace_back(ShowCell(headers[c], owned)).m_width;
     size_t bytes = 0;
     for (size_t r = 0; r < rowCount; ++r)
         for (size_t c = 0; c < N; ++c) {

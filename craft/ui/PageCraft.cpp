@@ -205,6 +205,7 @@ void CPageCraft::CreateControls()
     for (QPushButton* small : {m_filterButton, m_collapseButton})
         small->setMaximumWidth(DialogUnitsX(14));
     m_findField->installEventFilter(this);
+    m_ui->quantityBox->installEventFilter(this);
     connect(m_findField, &QLineEdit::textChanged, this, &CPageCraft::SetFindText);
     connect(m_filterButton, &QPushButton::clicked, this, &CPageCraft::OnFilterButton);
     connect(m_collapseButton, &QPushButton::clicked, this, &CPageCraft::CollapseAll);
@@ -895,6 +896,17 @@ bool CPageCraft::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             if (event->type() == QEvent::KeyPress)
                 m_findField->clear();
+            return event->type() == QEvent::KeyPress;
+        }
+    }
+    // Escape in a Quantity box that was changed puts it back to one rather than closing the window.
+    if (watched == m_ui->quantityBox &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_ui->quantityBox->value() != 1) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                m_ui->quantityBox->setValue(1);
             return event->type() == QEvent::KeyPress;
         }
     }

@@ -280,6 +280,14 @@ private slots:
         QCOMPARE(calc.order.Lines()[0].m_orderQty, 4);
         QCOMPARE(calc.order.Lines()[1].m_orderQty, 3);
         QCOMPARE(calc.window->OrderList()->topLevelItem(1)->text(1), QStringLiteral("9"));
+
+        // Escape in a changed box puts it back to one and leaves the window and the order be.
+        const bool shown = calc.window->isVisible();
+        box->setValue(12);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(box->value(), 1);
+        QCOMPARE(calc.window->isVisible(), shown);
+        QCOMPARE(calc.order.Size(), size_t(2));
     }
 
     // Every requirement column's header says what it means; "Need" explains the "5->3" form.
