@@ -10,7 +10,7 @@
 #include "order/Order.h"
 
 #include <algorithm>
-#include <deque>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -394,76 +394,117 @@ std::string_view FitColumn(std::string_view s, size_t maxWidth, std::string& scr
     return scratch;
 }
 
-// A table cell as it is shown, with its display width.
-struct CShownCell
+// Most cells are short printable ASCII and are shown as they are, trailing blanks dropped, one
+// column a byte. True for such a cell, with `shown` set to its trimmed text.
+bool ShownAsIs(std::string_view text, std::string_view& shown)
 {
-    std::string_view m_text;
+    shown = TrimRight(text);
+    if (shown.size() > kMaxColumnWidth)
+        return false;
+    // Eight bytes at a time: a byte is printable ASCII when it is at least 0x20 and adding one
+    // leaves it below 0x80, so neither test sets its top bit.
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+    const char* p = shown.data();
+    size_t n = shown.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (((w - kOnes * 0x20) | (w + kOnes) | w) & kTops)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (*p < 0x20 || *p >= 0x7F)
+            return false;
+    return true;
+}
+
+// Any other cell as the table shows it: control characters replaced, cut to kMaxColumnWidth,
+// with its display width.
+struct CChangedCell
+{
+    std::string m_text;
     size_t m_width = 0;
 };
 
-// The cell as the table shows it: trailing blanks dropped, control characters replaced, cut to
-// kMaxColumnWidth. A text that had to change is kept in `owned`, whose elements never move.
-CShownCell ShowCell(std::string_view text, std::deque<std::string>& owned)
+CChangedCell ShowChanged(std::string_view trimmed)
 {
-    const std::string_view trimmed = TrimRight(text);
-    // Most cells are short printable ASCII: shown as they are, one column a byte.
-    if (trimmed.size() <= kMaxColumnWidth &&
-        std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-        return {trimmed, trimmed.size()};
     std::string scratch, cutScratch;
-    std::string_view shown = FitColumn(TerminalSafe(trimmed, scratch), kMaxColumnWidth, cutScratch);
-    if (shown.data() == scratch.data())
-        shown = owned.emplace_back(std::move(scratch));
-    else if (shown.data() == cutScratch.data())
-        shown = owned.emplace_back(std::move(cutScratch));
-    return {shown, DisplayWidth(shown)};
+    const std::string_view shown = FitColumn(TerminalSafe(trimmed, scratch), kMaxColumnWidth, cutScratch);
+    return {std::string(shown), DisplayWidth(shown)};
 }
 
 // One table as aligned text: the first column left-aligned, the others right-aligned, two
 // blanks between columns, a rule under the header. A column is as wide as its widest text, up to
-// kMaxColumnWidth, so that one long name cannot pad every other row to its length. Each cell is
-// prepared and measured once, and the rows are written straight into `out`.
-// `cell(row, column)` gives the text of a cell.
+// kMaxColumnWidth, so that one long name cannot pad every other row to its length. A first pass
+// measures the columns and keeps the few cells that had to change; the second writes the rows
+// straight into `out`. `cell(row, column)` gives the text of a cell.
 template <size_t N, class CellFn>
 void WriteTable(std::string& out, const std::array<std::string_view, N>& headers, size_t rowCount, CellFn cell)
 {
-    std::deque<std::string> owned;
-    std::vector<CShownCell> cells;
-    cells.reserve((rowCount + 1) * N);
+    const auto text = [&](size_t r, size_t c) -> std::string_view { return r == 0 ? headers[c] : cell(r - 1, c); };
+    std::vector<CChangedCell> changed; // in the order of the cells
     std::array<size_t, N> width{};
-    for (size_t c = 0; c < N; ++c)
-        width[c] = cells.emplace_back(ShowCell(headers[c], owned)).m_width;
-    size_t bytes = 0;
-    for (size_t r = 0; r < rowCount; ++r)
+    size_t extraBytes = 0; // bytes beyond one a column, from characters of several bytes
+    for (size_t r = 0; r <= rowCount; ++r)
         for (size_t c = 0; c < N; ++c) {
-            const CShownCell& shown = cells.emplace_back(ShowCell(cell(r, c), owned));
-            width[c] = std::max(width[c], shown.m_width);
-            bytes += shown.m_text.size();
+            std::string_view shown;
+            if (ShownAsIs(text(r, c), shown)) {
+                width[c] = std::max(width[c], shown.size());
+            } else {
+                const CChangedCell& cut = changed.emplace_back(ShowChanged(shown));
+                width[c] = std::max(width[c], cut.m_width);
+                extraBytes += cut.m_text.size() - cut.m_width;
+            }
         }
     size_t ruleWidth = 0;
     for (size_t c = 0; c < N; ++c)
         ruleWidth += width[c] + (c ? 2 : 0);
-    out.reserve(out.size() + bytes + (rowCount + 2) * (ruleWidth + kLineEnd.size()));
-    auto writeRow = [&](const CShownCell* row) {
-        const size_t start = out.size();
+
+    // Every row fits in the rule's width and the line end, but for the extra bytes of its cells.
+    const size_t start = out.size();
+    out.resize(start + (rowCount + 2) * (ruleWidth + kLineEnd.size()) + extraBytes);
+    char* p = out.data() + start;
+    const auto put = [&p](std::string_view s) {
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    };
+    const auto blanks = [&p](size_t n) {
+        std::memset(p, ' ', n);
+        p += n;
+    };
+    size_t nextChanged = 0;
+    for (size_t r = 0; r <= rowCount; ++r) {
+        char* const rowStart = p;
         for (size_t c = 0; c < N; ++c) {
-            const size_t pad = width[c] - row[c].m_width;
-            if (c == 0)
-                out.append(row[c].m_text).append(pad, ' ');
-            else
-                out.append(2 + pad, ' ').append(row[c].m_text);
+            std::string_view shown;
+            size_t shownWidth = 0;
+            if (ShownAsIs(text(r, c), shown)) {
+                shownWidth = shown.size();
+            } else {
+                const CChangedCell& cut = changed[nextChanged++];
+                shown = cut.m_text;
+                shownWidth = cut.m_width;
+            }
+            const size_t pad = width[c] - shownWidth;
+            if (c == 0) {
+                put(shown);
+                blanks(pad);
+            } else {
+                blanks(2 + pad);
+                put(shown);
+            }
         }
         // The row ends without trailing blanks.
-        size_t end = out.size();
-        while (end > start && (out[end - 1] == ' ' || out[end - 1] == '\t'))
-            --end;
-        out.resize(end);
-        out.append(kLineEnd);
-    };
-    writeRow(cells.data());
-    out.append(ruleWidth, '-').append(kLineEnd);
-    for (size_t r = 1; r <= rowCount; ++r)
-        writeRow(cells.data() + r * N);
+        while (p > rowStart && (p[-1] == ' ' || p[-1] == '\t'))
+            --p;
+        put(kLineEnd);
+        if (r == 0) {
+            std::memset(p, '-', ruleWidth);
+            p += ruleWidth;
+            put(kLineEnd);
+        }
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 std::string FormatReportTable(const CReportModel& report)

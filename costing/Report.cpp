@@ -2,6 +2,7 @@
 
 #include "craft/Calculation.h"
 #include "data/Inventory.h"
+#include "data/NameIndex.h"
 #include "data/Repository.h"
 #include "data/Saturating.h"
 #include "data/TextUtil.h"
@@ -9,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -30,14 +33,12 @@ std::string MoneyText(int64_t copper)
     return CMoney::FromCopperValue(copper).Format();
 }
 
-// Asks the processor to start reading the memory at `p`; a hint only, which never faults.
-inline void Prefetch(const void* p)
+// What MoneyText(copper) reads back as: the amount within the limits of money, and nothing for
+// an amount below one copper, whose fields are all left out. A total row adds up its column as
+// shown, so it adds these.
+int64_t ShownCopper(int64_t copper)
 {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
+    return std::clamp<int64_t>(copper, 0, CMoney::kMaxCopper);
 }
 
 constexpr int kOtherType = 9; // "Other": the type of a name missing from the price list
@@ -108,7 +109,7 @@ struct CReportBuilder::Impl
         bool m_hasPrice = false;
         int m_type = kOtherType;
         CMoney m_cost; // the price list's, kept here so that a repeated name needs no other lookup
-        std::string m_name;
+        std::string_view m_name; // kept in the builder's name store
     };
     // The open-addressed table of names: the hash beside the entry's index, so that a probe
     // compares names only on a full hash match. Entries live in a deque, which never moves them.
@@ -159,6 +160,18 @@ struct CReportBuilder::Impl
         return it == m_levels.end() ? 0 : it->second;
     }
 
+    // The level of a need's skill. A game has a few dozen skills and an order asks for them
+    // tens of thousands of times, so each answer is kept in a small table by the name's hash.
+    // The names viewed are those of the needs, which outlive the rebuild.
+    int32_t NeedLevel(std::string_view skill)
+    {
+        const uint64_t hash = HashText(skill);
+        KnownLevel& known = m_knownLevels[hash % m_knownLevels.size()];
+        if (!known.m_set || known.m_hash != hash || known.m_skill != skill)
+            known = {hash, skill, Level(skill), true};
+        return known.m_level;
+    }
+
     void ReserveNames(size_t names)
     {
         size_t slots = 64;
@@ -183,23 +196,53 @@ struct CReportBuilder::Impl
         m_slots = std::move(table);
     }
 
-    static uint32_t NameHash(std::string_view name)
+    static uint32_t NameHash(std::string_view name) { return static_cast<uint32_t>(HashText(name)); }
+
+    // Hints for AddOrderLines, each a step further along a need's lookup: the slot of a name's
+    // hash; then the entry that slot leads to or, for a name not seen yet, the slots where the
+    // price list and the subcomponents will be asked for it; then the state of the entry's row.
+    void PrefetchSlot(uint32_t hash) const { PrefetchMemory(&m_slots[hash & (m_slots.size() - 1)]); }
+    void PrefetchEntry(uint32_t hash) const
     {
-        return static_cast<uint32_t>(std::hash<std::string_view>{}(name));
+        const NameSlot& slot = m_slots[hash & (m_slots.size() - 1)];
+        if (slot.m_entry != kNoRow) {
+            PrefetchMemory(&m_entries[slot.m_entry]);
+        } else {
+            m_repo.m_priceList.PrefetchName(hash);
+            m_repo.PrefetchSubcomponent(hash);
+        }
+    }
+    void PrefetchRow(uint32_t hash) const
+    {
+        const NameSlot& slot = m_slots[hash & (m_slots.size() - 1)];
+        if (slot.m_entry != kNoRow && slot.m_hash == hash) {
+            const uint32_t row = m_entries[slot.m_entry].m_firstRow;
+            if (row != kNoRow)
+                PrefetchMemory(&m_rowState[row]);
+        }
     }
 
-    // Hints for AddOrderLines: the slot of a name, then the entry that slot leads to.
-    void PrefetchSlot(std::string_view name) const { Prefetch(&m_slots[NameHash(name) & (m_slots.size() - 1)]); }
-    void PrefetchEntry(std::string_view name) const
+    // A copy of `name` that lives as long as the builder, beside the names kept before it, so
+    // that the names compared on every lookup stay close together in memory.
+    std::string_view KeepName(std::string_view name)
     {
-        const NameSlot& slot = m_slots[NameHash(name) & (m_slots.size() - 1)];
-        if (slot.m_entry != kNoRow)
-            Prefetch(&m_entries[slot.m_entry]);
+        if (m_storeLeft < name.size()) {
+            const size_t size = std::max<size_t>(64 * 1024, name.size());
+            m_nameStore.push_back(std::make_unique<char[]>(size));
+            m_storeAt = m_nameStore.back().get();
+            m_storeLeft = size;
+        }
+        if (!name.empty())
+            std::memcpy(m_storeAt, name.data(), name.size());
+        const std::string_view kept(m_storeAt, name.size());
+        m_storeAt += name.size();
+        m_storeLeft -= name.size();
+        return kept;
     }
 
-    NameEntry& Entry(std::string_view name)
+    NameEntry& Entry(std::string_view name) { return Entry(name, NameHash(name)); }
+    NameEntry& Entry(std::string_view name, uint32_t hash)
     {
-        const uint32_t hash = NameHash(name);
         const size_t mask = m_slots.size() - 1;
         size_t i = hash & mask;
         for (; m_slots[i].m_entry != kNoRow; i = (i + 1) & mask) {
@@ -211,7 +254,7 @@ struct CReportBuilder::Impl
         }
         m_slots[i] = {hash, static_cast<uint32_t>(m_entries.size())};
         NameEntry& added = m_entries.emplace_back();
-        added.m_name = name;
+        added.m_name = KeepName(name);
         if (m_entries.size() * 2 > m_slots.size())
             Rehash(m_slots.size() * 2);
         return added;
@@ -269,9 +312,10 @@ struct CReportBuilder::Impl
         }
     }
 
-    int64_t PriceResourceNeed(const CResource& need, int32_t quantity, int32_t adj)
+    // `hash` is NameHash(need.m_name).
+    int64_t PriceResourceNeed(const CResource& need, int32_t quantity, int32_t adj, uint32_t hash)
     {
-        NameEntry& e = Entry(need.m_name);
+        NameEntry& e = Entry(need.m_name, hash);
         if (!e.m_looked) {
             e.m_looked = true;
             const CComponentPrice* price = m_repo.m_priceList.Find(need.m_name);
@@ -286,7 +330,7 @@ struct CReportBuilder::Impl
         v.m_priced = e.m_type >= 0 && m_options.m_types[static_cast<size_t>(e.m_type)];
         v.m_unit = e.m_hasPrice ? e.m_cost : CMoney();
         v.m_tech = need.m_skill == kTechSkill;
-        const int32_t level = v.m_tech ? 0 : Level(need.m_skill);
+        const int32_t level = v.m_tech ? 0 : NeedLevel(need.m_skill);
         v.m_tooLow = !v.m_tech && int64_t(level) < int64_t(need.m_minLevel) + adj;
         v.m_eff = EfficiencyAtLevel(need, level, adj);
         const int32_t units = UnitsAtLevel(need, level, adj);
@@ -310,6 +354,7 @@ struct CReportBuilder::Impl
             const uint32_t row = AddResourceRow(e, EReportRowKind::Resource, need.m_name, state);
             // The type of a name decides whether it is priced, so every need of the row agrees.
             m_model.m_resources.m_rows[row].m_noPrice = v.m_priced && !e.m_hasPrice;
+            m_resourcesWithoutPrice += v.m_priced && !e.m_hasPrice ? 1 : 0;
             if (!v.m_tech)
                 if (const CFormula* sub = m_repo.FindSubcomponent(need.m_name)) {
                     for (const CResource& ing : sub->m_resources) {
@@ -370,12 +415,18 @@ struct CReportBuilder::Impl
             else if (state.m_eff == RowState::Eff::Number)
                 cells[2] = state.m_tooLow ? std::string(kTooLow) : FormatPercent(state.m_shown);
             cells[3] = state.m_priced ? state.m_unit.Format() : std::string("-");
-            cells[4] =
-                state.m_priced ? MoneyText(SaturatingMul(state.m_unit.ToCopper(), state.m_toGet)) : std::string("-");
+            if (state.m_priced) {
+                const int64_t cost = SaturatingMul(state.m_unit.ToCopper(), state.m_toGet);
+                cells[4] = MoneyText(cost);
+                m_resourcesTotal = SaturatingAdd(m_resourcesTotal, ShownCopper(cost));
+            } else {
+                cells[4].assign(1, '-');
+            }
         }
     }
 
-    void AddOrderLine(const COrderLine& line)
+    // `hashes` holds NameHash of each need's name of the line's formula, or is null.
+    void AddOrderLine(const COrderLine& line, const uint32_t* hashes = nullptr)
     {
         const CFormula& formula = line.Formula();
         const size_t productRow = m_model.m_products.m_rows.size();
@@ -383,8 +434,11 @@ struct CReportBuilder::Impl
         const int32_t qty = line.m_orderQty;
         int64_t cost = 0;
         // The line's own needs at the levels its techniques raise them to, as on the Craft page.
-        for (const CResource& need : formula.m_resources)
-            cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, line.m_skillAdjust));
+        for (size_t k = 0; k < formula.m_resources.size(); ++k) {
+            const CResource& need = formula.m_resources[k];
+            const uint32_t hash = hashes ? hashes[k] : NameHash(need.m_name);
+            cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, line.m_skillAdjust, hash));
+        }
         for (const std::string& name : line.m_techNames) {
             const CTechnique* t = m_techniques.Find(name); // one work record serves the whole rebuild
             if (!t)
@@ -394,7 +448,7 @@ struct CReportBuilder::Impl
             row.m_cells[0].reserve(name.size() + 4);
             row.m_cells[0].append("    ").append(name);
             for (const CResource& need : t->m_resources)
-                cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, 0));
+                cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, 0, NameHash(need.m_name)));
         }
         const int64_t base = cost;
         // A tier outside the costing table (0 to 6) adds nothing per item.
@@ -411,6 +465,13 @@ struct CReportBuilder::Impl
         cells[1] = IntToString(qty);
         cells[3] = MoneyText(base);
         cells[4] = MoneyText(cost);
+        m_productsTotal = SaturatingAdd(m_productsTotal, ShownCopper(cost));
+    }
+
+    // The total row of a table whose column 4 adds up to `sum`, as shown.
+    static void AddTotalRow(CReportTable& table, int64_t sum)
+    {
+        table.m_rows.push_back(CReportRow{EReportRowKind::Total, {"", "", "", "Total", MoneyText(sum)}});
     }
 
     void UpdateSubcomponentRows()
@@ -429,7 +490,7 @@ struct CReportBuilder::Impl
             const int64_t batches = Batches(toGet, state.m_sub->m_qtyProduced);
             for (uint32_t k = 0; k < state.m_subRows; ++k) {
                 const CResource& ing = state.m_sub->m_resources[k];
-                const int32_t units = UnitsAtLevel(ing, ing.m_skill == kTechSkill ? 0 : Level(ing.m_skill), 0);
+                const int32_t units = UnitsAtLevel(ing, ing.m_skill == kTechSkill ? 0 : NeedLevel(ing.m_skill), 0);
                 CReportRow& row = rows[i + 1 + k];
                 const int64_t qty = SaturatingMul(batches, units);
                 row.m_cells[1] = IntToString(qty);
@@ -451,9 +512,24 @@ struct CReportBuilder::Impl
     int32_t m_markup = 0;
     std::vector<NameSlot> m_slots = std::vector<NameSlot>(64);
     std::deque<NameEntry> m_entries;
+    std::vector<std::unique_ptr<char[]>> m_nameStore; // the entries' names, in blocks
+    char* m_storeAt = nullptr;                        // the free end of the last block
+    size_t m_storeLeft = 0;
     std::vector<RowState> m_rowState;
     std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
     bool m_rendered = false;
+    // The sums of column 4 of both tables, each cell as it reads back.
+    int64_t m_productsTotal = 0;
+    size_t m_resourcesWithoutPrice = 0;
+    int64_t m_resourcesTotal = 0;
+    struct KnownLevel
+    {
+        uint64_t m_hash = 0;
+        std::string_view m_skill;
+        int32_t m_level = 0;
+        bool m_set = false;
+    };
+    std::array<KnownLevel, 64> m_knownLevels{}; // NeedLevel's answers, by hash
 };
 
 CReportBuilder::CReportBuilder(const CRepository& repo, const CReportOptions& options)
@@ -482,36 +558,51 @@ void CReportBuilder::AddOrderLines(const std::vector<COrderLine>& lines)
     // The lines' formulas lie anywhere in the loaded data, and each line reads its formula, its
     // needs, their names and their places in the name table one after the other: a chain of
     // waits on memory. Asking for each link a few lines ahead lets the reads of several lines
-    // overlap; a prefetch is only a hint and changes nothing.
-    constexpr size_t kFormulaAhead = 5, kNeedsAhead = 4, kNamesAhead = 3, kSlotsAhead = 2, kEntriesAhead = 1;
+    // overlap; a prefetch is only a hint and changes nothing. Each name is hashed once, when
+    // its slot is asked for, and the hashes wait in a ring until their line is added.
+    constexpr size_t kFormulaAhead = 6, kNeedsAhead = 5, kNamesAhead = 4, kSlotsAhead = 3, kEntriesAhead = 2,
+                     kRowsAhead = 1;
     const auto needsOf = [&](size_t i) -> const std::vector<CResource>& { return lines[i].Formula().m_resources; };
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i + kFormulaAhead < lines.size())
-            Prefetch(&needsOf(i + kFormulaAhead));
-        if (i + kNeedsAhead < lines.size()) {
+    std::array<std::vector<uint32_t>, kSlotsAhead + 1> ring;
+    const auto hashesOf = [&](size_t i) -> std::vector<uint32_t>& { return ring[i % ring.size()]; };
+    const auto hashLine = [&](size_t i) {
+        std::vector<uint32_t>& hashes = hashesOf(i);
+        hashes.clear();
+        for (const CResource& need : needsOf(i)) {
+            hashes.push_back(Impl::NameHash(need.m_name));
+            m_impl->PrefetchSlot(hashes.back());
+        }
+    };
+    const size_t n = lines.size();
+    for (size_t i = 0; i < kSlotsAhead && i < n; ++i)
+        hashLine(i);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kFormulaAhead < n)
+            PrefetchMemory(&needsOf(i + kFormulaAhead));
+        if (i + kNeedsAhead < n) {
             const std::vector<CResource>& needs = needsOf(i + kNeedsAhead);
             const auto* bytes = reinterpret_cast<const char*>(needs.data());
             for (size_t at = 0; at < needs.size() * sizeof(CResource); at += 64)
-                Prefetch(bytes + at);
+                PrefetchMemory(bytes + at);
         }
-        if (i + kNamesAhead < lines.size())
-            for (const CResource& need : needsOf(i + kNamesAhead)) {
-                Prefetch(need.m_name.data());
-                Prefetch(need.m_skill.data());
-            }
-        if (i + kSlotsAhead < lines.size())
-            for (const CResource& need : needsOf(i + kSlotsAhead))
-                m_impl->PrefetchSlot(need.m_name);
-        if (i + kEntriesAhead < lines.size())
-            for (const CResource& need : needsOf(i + kEntriesAhead))
-                m_impl->PrefetchEntry(need.m_name);
-        m_impl->AddOrderLine(lines[i]);
+        if (i + kNamesAhead < n)
+            for (const CResource& need : needsOf(i + kNamesAhead))
+                PrefetchMemory(need.m_name.data());
+        if (i + kSlotsAhead < n)
+            hashLine(i + kSlotsAhead);
+        if (i + kEntriesAhead < n)
+            for (uint32_t hash : hashesOf(i + kEntriesAhead))
+                m_impl->PrefetchEntry(hash);
+        if (i + kRowsAhead < n)
+            for (uint32_t hash : hashesOf(i + kRowsAhead))
+                m_impl->PrefetchRow(hash);
+        m_impl->AddOrderLine(lines[i], hashesOf(i).data());
     }
 }
 
 int64_t CReportBuilder::PriceResourceNeed(const CResource& need, int32_t quantity, int32_t adj)
 {
-    return m_impl->PriceResourceNeed(need, quantity, adj);
+    return m_impl->PriceResourceNeed(need, quantity, adj, Impl::NameHash(need.m_name));
 }
 
 void CReportBuilder::UpdateSubcomponentRows()
@@ -519,22 +610,13 @@ void CReportBuilder::UpdateSubcomponentRows()
     m_impl->UpdateSubcomponentRows();
 }
 
-void CReportBuilder::AddTotalRow(CReportTable& table)
-{
-    int64_t sum = 0;
-    for (const CReportRow& row : table.m_rows)
-        sum = SaturatingAdd(sum, CMoney::FromText(row.m_cells[4]).ToCopper());
-    table.m_rows.push_back(CReportRow{EReportRowKind::Total, {"", "", "", "Total", MoneyText(sum)}});
-}
-
 CReportModel CReportBuilder::Finish()
 {
     m_impl->Render();
     CReportModel& model = m_impl->m_model;
-    AddTotalRow(model.m_products);
-    AddTotalRow(model.m_resources);
-    for (const CReportRow& row : model.m_resources.m_rows)
-        model.m_resourcesWithoutPrice += row.m_noPrice ? 1 : 0;
+    Impl::AddTotalRow(model.m_products, m_impl->m_productsTotal);
+    Impl::AddTotalRow(model.m_resources, m_impl->m_resourcesTotal);
+    model.m_resourcesWithoutPrice = m_impl->m_resourcesWithoutPrice;
     if (m_impl->m_options.m_inventory) {
         model.m_usesInventory = true;
         model.m_stillToBuy = model.m_resources.m_rows.back().m_cells[4];

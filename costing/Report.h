@@ -156,8 +156,6 @@ public:
     // Writes the resource rows and sets the quantities of the ingredient rows from their
     // subcomponent's total.
     void UpdateSubcomponentRows();
-    // Appends the total row of a table: the sum of its column 4.
-    static void AddTotalRow(CReportTable& table);
     // Finishes both tables and the total shown, and hands the model over.
     CReportModel Finish();
 

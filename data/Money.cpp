@@ -7,13 +7,20 @@
 
 namespace {
 
-void AppendField(std::string& out, int32_t value, char unit)
+// Writes "<value><unit> " at `p` for a value above zero and returns the end; nothing otherwise.
+char* PutField(char* p, int32_t value, char unit)
 {
     if (value <= 0)
-        return;
-    out += std::to_string(value);
-    out += unit;
-    out += ' ';
+        return p;
+    char digits[10];
+    int n = 0;
+    for (auto v = static_cast<uint32_t>(value); v != 0; v /= 10)
+        digits[n++] = static_cast<char>('0' + v % 10);
+    while (n > 0)
+        *p++ = digits[--n];
+    *p++ = unit;
+    *p++ = ' ';
+    return p;
 }
 
 } // namespace
@@ -91,12 +98,14 @@ CMoney CMoney::FromEditors(int64_t gold, int32_t silver, int32_t copper, const C
 
 std::string CMoney::Format() const
 {
-    std::string out;
-    AppendField(out, m_m, 'm');
-    AppendField(out, m_gold, 'g');
-    AppendField(out, m_silver, 's');
-    AppendField(out, m_copper, 'c');
-    return out;
+    // Four fields of at most ten digits, a unit and a blank each. Reports format tens of
+    // thousands of amounts, so the text is put together in place.
+    char text[48];
+    char* end = PutField(text, m_m, 'm');
+    end = PutField(end, m_gold, 'g');
+    end = PutField(end, m_silver, 's');
+    end = PutField(end, m_copper, 'c');
+    return std::string(text, end);
 }
 
 void CMoney::Parse(std::string_view text)

@@ -31,13 +31,20 @@ void CPriceList::Clear()
 {
     m_entries.clear();
     m_saved.clear();
-    m_firstByName.clear();
+    m_firstByName.Clear();
 }
 
 void CPriceList::Append(CComponentPrice entry)
 {
-    m_firstByName.try_emplace(entry.m_name, m_entries.size());
+    const auto index = static_cast<uint32_t>(m_entries.size());
+    m_firstByName.FindOrAdd(HashText(entry.m_name), index,
+                            [&](uint32_t i) { return m_entries[i].m_name == entry.m_name; });
     m_entries.push_back(std::move(entry));
+}
+
+uint32_t CPriceList::FirstOfName(std::string_view name) const
+{
+    return m_firstByName.Find(HashText(name), [&](uint32_t i) { return m_entries[i].m_name == name; });
 }
 
 namespace {
@@ -122,8 +129,8 @@ void CPriceList::LoadFromText(std::string text)
 
 const CComponentPrice* CPriceList::Find(std::string_view name) const
 {
-    auto it = m_firstByName.find(name);
-    return it == m_firstByName.end() ? nullptr : &m_entries[it->second];
+    const uint32_t first = FirstOfName(name);
+    return first == CNameIndex::kNone ? nullptr : &m_entries[first];
 }
 
 CComponentPrice CPriceList::FindComponentPrice(std::string_view name) const
@@ -135,9 +142,9 @@ CComponentPrice CPriceList::FindComponentPrice(std::string_view name) const
 
 void CPriceList::SetComponentPrice(std::string_view name, const CMoney& cost)
 {
-    auto it = m_firstByName.find(name);
-    if (it != m_firstByName.end())
-        m_entries[it->second].m_cost = cost;
+    const uint32_t first = FirstOfName(name);
+    if (first != CNameIndex::kNone)
+        m_entries[first].m_cost = cost;
 }
 
 void CPriceList::SetPriceAt(size_t index, const CMoney& cost)
@@ -150,8 +157,7 @@ bool CPriceList::IsFirstOfName(size_t index) const
 {
     if (index >= m_entries.size())
         return false;
-    auto it = m_firstByName.find(m_entries[index].m_name);
-    return it != m_firstByName.end() && it->second == index;
+    return FirstOfName(m_entries[index].m_name) == index;
 }
 
 std::string FormatPriceList(const std::vector<CComponentPrice>& entries)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Money.h"
+#include "NameIndex.h"
 
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // One entry of a price list: a component, its type and the price of one unit.
@@ -47,6 +47,9 @@ public:
     CComponentPrice FindComponentPrice(std::string_view name) const;
     // The first entry of that name, or null.
     const CComponentPrice* Find(std::string_view name) const;
+    // Asks the processor to start reading where a lookup of a name of that HashText begins; a
+    // hint only, for callers about to look up many names.
+    void PrefetchName(uint64_t hash) const { m_firstByName.Prefetch(hash); }
     // Sets the cost of the first entry of that name; nothing when there is none.
     void SetComponentPrice(std::string_view name, const CMoney& cost);
     // Sets the cost of the entry at `index`; nothing when there is none.
@@ -61,14 +64,12 @@ public:
     void MarkSaved() { m_saved = m_entries; }
 
 private:
-    struct Hash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
+    // The index of the first entry of that name, or CNameIndex::kNone.
+    uint32_t FirstOfName(std::string_view name) const;
+
     std::vector<CComponentPrice> m_entries;
     std::vector<CComponentPrice> m_saved; // the entries as last loaded or saved
-    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> m_firstByName;
+    CNameIndex m_firstByName;             // entry indexes by name, first entry of each name
 };
 
 // Indexes of the entries listed under the checked type boxes (`boxes`, one per entry of

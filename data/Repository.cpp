@@ -30,21 +30,36 @@ std::string_view NamePrefix(std::string_view name)
 
 namespace {
 
-std::string PrefixKey(std::string_view prefix, std::string_view name)
+// The hash of a technique's name together with its group's name prefix.
+uint64_t PrefixHash(std::string_view prefix, std::string_view name)
 {
-    std::string key;
-    key.reserve(prefix.size() + 1 + name.size());
-    key.append(prefix).append(1, '\0').append(name);
-    return key;
+    return HashText(name) ^ (HashText(prefix) * 0x9E3779B97F4A7C15ull + 1);
 }
 
 } // namespace
 
-void CRepository::AddPlace(Index& index, std::string_view name, Location where)
+void CRepository::AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name,
+                           Location where)
 {
-    auto [it, inserted] = index.try_emplace(name, Places{where, {}});
-    if (!inserted)
-        it->second.m_more.push_back(where);
+    const auto next = static_cast<uint32_t>(index.m_places.size());
+    const uint32_t found = index.m_index.FindOrAdd(HashText(name), next, [&](uint32_t i) {
+        const Location first = index.m_places[i].m_first;
+        return lists[first.first].m_formulas[first.second].m_name == name;
+    });
+    if (found == CNameIndex::kNone)
+        index.m_places.push_back(Places{where, {}});
+    else
+        index.m_places[found].m_more.push_back(where);
+}
+
+const CRepository::Places* CRepository::FindPlaces(const CPlacesIndex& index, const std::vector<CCraft>& lists,
+                                                   std::string_view name, uint64_t hash)
+{
+    const uint32_t found = index.m_index.Find(hash, [&](uint32_t i) {
+        const Location first = index.m_places[i].m_first;
+        return lists[first.first].m_formulas[first.second].m_name == name;
+    });
+    return found == CNameIndex::kNone ? nullptr : &index.m_places[found];
 }
 
 void CRepository::AddCraft(CCraft craft)
@@ -53,11 +68,17 @@ void CRepository::AddCraft(CCraft craft)
     m_crafts.push_back(std::move(craft));
     const CCraft& stored = m_crafts.back();
     const bool isSub = stored.m_name == "Subcomponents";
+    m_formulasByName.m_index.Reserve(m_formulasByName.m_places.size() + stored.m_formulas.size());
     for (uint32_t fi = 0; fi < stored.m_formulas.size(); ++fi) {
         const std::string_view name = stored.m_formulas[fi].m_name;
-        AddPlace(m_formulasByName, name, {ci, fi});
-        if (isSub)
-            m_subcomponents.try_emplace(name, ci, fi);
+        AddPlace(m_formulasByName, m_crafts, name, {ci, fi});
+        if (isSub) {
+            const auto next = static_cast<uint32_t>(m_subcomponentPlaces.size());
+            if (m_subcomponents.FindOrAdd(HashText(name), next, [&](uint32_t i) {
+                    return At(m_crafts, m_subcomponentPlaces[i]).m_name == name;
+                }) == CNameIndex::kNone)
+                m_subcomponentPlaces.emplace_back(ci, fi);
+        }
     }
 }
 
@@ -66,63 +87,99 @@ void CRepository::AddTechniqueGroup(CCraft group)
     const auto gi = static_cast<uint32_t>(m_techGroups.size());
     m_techGroups.push_back(std::move(group));
     const CCraft& stored = m_techGroups.back();
-    const std::string prefix(NamePrefix(stored.m_name));
+    const std::string_view prefix = NamePrefix(stored.m_name);
     for (uint32_t ti = 0; ti < stored.m_formulas.size(); ++ti) {
-        const std::string& name = stored.m_formulas[ti].m_name;
-        AddPlace(m_techniquesByName, name, {gi, ti});
-        m_techniquesByPrefix.try_emplace(PrefixKey(prefix, name), gi, ti);
+        const std::string_view name = stored.m_formulas[ti].m_name;
+        AddPlace(m_techniquesByName, m_techGroups, name, {gi, ti});
+        const auto next = static_cast<uint32_t>(m_prefixPlaces.size());
+        if (m_techniquesByPrefix.FindOrAdd(PrefixHash(prefix, name), next, [&](uint32_t i) {
+                const Location loc = m_prefixPlaces[i];
+                return At(m_techGroups, loc).m_name == name && NamePrefix(m_techGroups[loc.first].m_name) == prefix;
+            }) == CNameIndex::kNone)
+            m_prefixPlaces.emplace_back(gi, ti);
     }
 }
 
 void CRepository::ClearCrafts()
 {
-    m_formulasByName.clear();
-    m_techniquesByName.clear();
-    m_techniquesByPrefix.clear();
-    m_subcomponents.clear();
+    m_formulasByName = {};
+    m_techniquesByName = {};
+    m_techniquesByPrefix.Clear();
+    m_prefixPlaces.clear();
+    m_subcomponents.Clear();
+    m_subcomponentPlaces.clear();
     m_crafts.clear();
     m_techGroups.clear();
 }
 
 const CFormula* CRepository::FindFormula(std::string_view craftName, std::string_view formulaName) const
 {
-    auto it = m_formulasByName.find(formulaName);
-    if (it == m_formulasByName.end())
+    const Places* places = FindPlaces(m_formulasByName, m_crafts, formulaName, HashText(formulaName));
+    if (!places)
         return nullptr;
-    const Places& places = it->second;
-    for (auto loc = places.m_more.rbegin(); loc != places.m_more.rend(); ++loc)
+    for (auto loc = places->m_more.rbegin(); loc != places->m_more.rend(); ++loc)
         if (m_crafts[loc->first].m_name == craftName)
-            return &m_crafts[loc->first].m_formulas[loc->second];
-    if (m_crafts[places.m_first.first].m_name == craftName)
-        return &m_crafts[places.m_first.first].m_formulas[places.m_first.second];
+            return &At(m_crafts, *loc);
+    if (m_crafts[places->m_first.first].m_name == craftName)
+        return &At(m_crafts, places->m_first);
     return nullptr;
 }
 
 const CFormula* CRepository::FindFormulaAnyCraft(std::string_view name) const
 {
-    auto it = m_formulasByName.find(name);
-    if (it == m_formulasByName.end())
-        return nullptr;
-    const Location loc = it->second.m_first;
-    return &m_crafts[loc.first].m_formulas[loc.second];
+    const Places* places = FindPlaces(m_formulasByName, m_crafts, name, HashText(name));
+    return places ? &At(m_crafts, places->m_first) : nullptr;
+}
+
+std::vector<const CFormula*> CRepository::FindFormulasAnyCraft(const std::vector<std::string_view>& names) const
+{
+    // A lookup reads a slot, the name's places, the formula and the formula's name, each
+    // leading to the next. Names further on are taken a step further each turn: their slots
+    // twelve names ahead, their places eight, their formulas four and their names two.
+    constexpr size_t kSlotAhead = 12, kPlacesAhead = 8, kFormulaAhead = 4, kNameAhead = 2;
+    const CNameIndex& index = m_formulasByName.m_index;
+    const std::vector<Places>& places = m_formulasByName.m_places;
+    const size_t n = names.size();
+    std::vector<uint64_t> hashes(n);
+    for (size_t i = 0; i < n; ++i)
+        hashes[i] = HashText(names[i]);
+    std::vector<const CFormula*> found(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kSlotAhead < n)
+            index.Prefetch(hashes[i + kSlotAhead]);
+        if (i + kPlacesAhead < n)
+            if (const uint32_t v = index.Peek(hashes[i + kPlacesAhead]); v != CNameIndex::kNone)
+                PrefetchMemory(&places[v]);
+        if (i + kFormulaAhead < n)
+            if (const uint32_t v = index.Peek(hashes[i + kFormulaAhead]); v != CNameIndex::kNone)
+                PrefetchMemory(&At(m_crafts, places[v].m_first));
+        if (i + kNameAhead < n)
+            if (const uint32_t v = index.Peek(hashes[i + kNameAhead]); v != CNameIndex::kNone)
+                PrefetchMemory(At(m_crafts, places[v].m_first).m_name.data());
+        const Places* p = FindPlaces(m_formulasByName, m_crafts, names[i], hashes[i]);
+        found[i] = p ? &At(m_crafts, p->m_first) : nullptr;
+    }
+    return found;
 }
 
 const CFormula* CRepository::FindSubcomponent(std::string_view name) const
 {
-    auto it = m_subcomponents.find(name);
-    if (it == m_subcomponents.end())
-        return nullptr;
-    return &m_crafts[it->second.first].m_formulas[it->second.second];
+    const uint32_t found = m_subcomponents.Find(
+        HashText(name), [&](uint32_t i) { return At(m_crafts, m_subcomponentPlaces[i]).m_name == name; });
+    return found == CNameIndex::kNone ? nullptr : &At(m_crafts, m_subcomponentPlaces[found]);
 }
 
 const CTechnique* CRepository::FindTechnique(std::string_view name, std::string_view workName) const
 {
-    auto it = m_techniquesByName.find(name);
-    if (it == m_techniquesByName.end())
+    const Places* places = FindPlaces(m_techniquesByName, m_techGroups, name, HashText(name));
+    if (!places)
         return nullptr;
-    auto preferred = m_techniquesByPrefix.find(PrefixKey(NamePrefix(workName), name));
-    const Location loc = preferred != m_techniquesByPrefix.end() ? preferred->second : it->second.m_first;
-    return &m_techGroups[loc.first].m_formulas[loc.second];
+    const std::string_view prefix = NamePrefix(workName);
+    const uint32_t preferred = m_techniquesByPrefix.Find(PrefixHash(prefix, name), [&](uint32_t i) {
+        const Location loc = m_prefixPlaces[i];
+        return At(m_techGroups, loc).m_name == name && NamePrefix(m_techGroups[loc.first].m_name) == prefix;
+    });
+    return &At(m_techGroups, preferred != CNameIndex::kNone ? m_prefixPlaces[preferred] : places->m_first);
 }
 
 bool CRepository::LoadPriceList(const std::string& path, std::string* unreadable)

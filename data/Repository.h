@@ -4,6 +4,7 @@
 #include "Settings.h"
 
 #include "data/Inventory.h"
+#include "data/NameIndex.h"
 #include "data/PriceList.h"
 #include "data/Profile.h"
 #include "data/VersionHistory.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,8 +53,14 @@ public:
     const CFormula* FindFormula(std::string_view craftName, std::string_view formulaName) const;
     // The first formula of that name, crafts and formulas in list order.
     const CFormula* FindFormulaAnyCraft(std::string_view name) const;
+    // FindFormulaAnyCraft of each name, in order. The lookups of the names further on are
+    // begun while a name is found, so that their waits on memory overlap.
+    std::vector<const CFormula*> FindFormulasAnyCraft(const std::vector<std::string_view>& names) const;
     // The first formula of that name in the crafts named "Subcomponents".
     const CFormula* FindSubcomponent(std::string_view name) const;
+    // Asks the processor to start reading where FindSubcomponent of a name of that HashText
+    // begins; a hint only.
+    void PrefetchSubcomponent(uint64_t hash) const { m_subcomponents.Prefetch(hash); }
     // The first technique of that name, preferring the groups whose name, cut before its
     // first ":", equals `workName` cut the same way (a name without ":" cuts to empty).
     const CTechnique* FindTechnique(std::string_view name, std::string_view workName) const;
@@ -79,21 +85,34 @@ private:
         Location m_first;
         std::vector<Location> m_more;
     };
-    // Keys view the names inside the stored records, which never move: the records live in
-    // the crafts' formula lists, which are not changed once a craft is added.
-    using Index = std::unordered_map<std::string_view, Places>;
+    // Names to places. The keys are the names inside the stored records, reached through the
+    // first place: the records live in the crafts' formula lists, which are not changed once a
+    // craft is added.
+    struct CPlacesIndex
+    {
+        CNameIndex m_index;
+        std::vector<Places> m_places;
+    };
 
-    static void AddPlace(Index& index, std::string_view name, Location where);
+    static const CFormula& At(const std::vector<CCraft>& lists, Location loc)
+    {
+        return lists[loc.first].m_formulas[loc.second];
+    }
+    static void AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name, Location where);
+    static const Places* FindPlaces(const CPlacesIndex& index, const std::vector<CCraft>& lists,
+                                    std::string_view name, uint64_t hash);
 
     std::vector<CCraft> m_crafts;
     std::vector<CCraft> m_techGroups;
-    Index m_formulasByName;
-    Index m_techniquesByName;
-    // The first technique of each name among the groups of each name prefix, keyed by the
-    // prefix, a NUL and the name (a directory name holds no NUL): a lookup that prefers a
-    // group then costs the same however many groups hold the name.
-    std::unordered_map<std::string, Location> m_techniquesByPrefix;
-    std::unordered_map<std::string_view, Location> m_subcomponents;
+    CPlacesIndex m_formulasByName;
+    CPlacesIndex m_techniquesByName;
+    // The first technique of each name among the groups of each name prefix, found by the
+    // prefix and the name together: a lookup that prefers a group then costs the same however
+    // many groups hold the name.
+    CNameIndex m_techniquesByPrefix;
+    std::vector<Location> m_prefixPlaces;
+    CNameIndex m_subcomponents;
+    std::vector<Location> m_subcomponentPlaces;
 };
 
 // The part of a name before its first ":"; empty when the name has no ":".

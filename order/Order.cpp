@@ -296,8 +296,14 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
     const size_t before = m_lines.size();
     // One copy of each formula named, shared by all of this load's lines of that name.
     std::unordered_map<const CFormula*, std::shared_ptr<const CFormula>> copies;
-    for (const COrderReader::CItem& item : file.m_items) {
-        const CFormula* formula = repo.FindFormulaAnyCraft(item.m_name);
+    std::vector<std::string_view> names;
+    names.reserve(file.m_items.size());
+    for (const COrderReader::CItem& item : file.m_items)
+        names.push_back(item.m_name);
+    const std::vector<const CFormula*> formulas = repo.FindFormulasAnyCraft(names);
+    for (size_t k = 0; k < file.m_items.size(); ++k) {
+        const COrderReader::CItem& item = file.m_items[k];
+        const CFormula* formula = formulas[k];
         if (!formula) {
             if (skipped)
                 skipped->emplace_back(item.m_name);
