@@ -519,14 +519,13 @@ std::string FormatReportTable(const CReportModel& report)
     const auto& resources = report.m_resources.m_rows;
     if (report.m_usesInventory) {
         WriteTable(out, kOwnedResourcesHeaders, resources.size(), [&](size_t r, size_t c) -> std::string_view {
-            const CReportRow& row = resources[r];
             switch (c) {
             case 2:
-                return row.m_owned;
+                return report.m_resources.Owned(r);
             case 3:
-                return row.m_toGet;
+                return report.m_resources.ToGet(r);
             default:
-                return row.m_cells[c < 2 ? c : c - 2];
+                return resources[r].m_cells[c < 2 ? c : c - 2];
             }
         });
     } else {

@@ -145,9 +145,10 @@ std::string FormatCsv(const CReportModel& report)
     if (report.m_usesInventory) {
         Line(out, "Resource, Quantity, Owned, To Get, Efficiency, Unit Cost, Total Cost");
         Line(out, "");
-        for (const CReportRow& row : report.m_resources.m_rows) {
-            const auto& c = row.m_cells;
-            CsvRow(out, {c[0], c[1], row.m_owned, row.m_toGet, c[2], c[3], c[4]});
+        const CReportTable& table = report.m_resources;
+        for (size_t i = 0; i < table.m_rows.size(); ++i) {
+            const auto& c = table.m_rows[i].m_cells;
+            CsvRow(out, {c[0], c[1], table.Owned(i), table.ToGet(i), c[2], c[3], c[4]});
         }
         Line(out, "");
         CsvRow(out, {"Still To Buy", report.m_stillToBuy});
@@ -269,12 +270,13 @@ std::string FormatHtml(const CReportModel& report, std::string_view assumptions)
     Line(out, "<th class=\"tableHeader\">Unit Cost<span align=right><span></th>");
     Line(out, "<th class=\"tableHeader\">Total Cost<span align=right><span></th></tr></thead>");
     Line(out, "<tbody>");
-    for (const CReportRow& row : report.m_resources.m_rows) {
-        const auto& c = row.m_cells;
+    const CReportTable& resources = report.m_resources;
+    for (size_t i = 0; i < resources.m_rows.size(); ++i) {
+        const auto& c = resources.m_rows[i].m_cells;
         if (report.m_usesInventory)
             HtmlRow(out, odd,
-                    {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(row.m_owned), HtmlCell(row.m_toGet), HtmlCell(c[2]),
-                     HtmlCell(c[3]), HtmlCell(c[4])});
+                    {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(resources.Owned(i)), HtmlCell(resources.ToGet(i)),
+                     HtmlCell(c[2]), HtmlCell(c[3]), HtmlCell(c[4])});
         else
             HtmlRow(out, odd, {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(c[2]), HtmlCell(c[3]), HtmlCell(c[4])});
         odd = !odd;
@@ -301,13 +303,14 @@ std::vector<std::string> ShoppingListLines(const CReportModel& report)
 {
     std::vector<std::string> lines;
     lines.reserve(report.m_resources.m_rows.size());
-    for (const CReportRow& row : report.m_resources.m_rows) {
+    for (size_t i = 0; i < report.m_resources.m_rows.size(); ++i) {
+        const CReportRow& row = report.m_resources.m_rows[i];
         if (row.m_kind != EReportRowKind::SubResource && row.m_kind != EReportRowKind::Resource)
             continue;
         const std::string_view name = OwnedNameOfRow(row);
         std::string line = row.m_kind == EReportRowKind::SubResource ? "  " : "";
         // With owned materials the list holds only what is still to get.
-        const std::string& qty = report.m_usesInventory ? row.m_toGet : row.m_cells[1];
+        const std::string& qty = report.m_usesInventory ? report.m_resources.ToGet(i) : row.m_cells[1];
         if (report.m_usesInventory && qty == "0")
             continue;
         line.append(qty).append(" x ").append(name);

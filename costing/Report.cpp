@@ -376,7 +376,7 @@ struct CReportBuilder::Impl
     // Takes what the inventory still holds of `name` off `qty` and writes the row's "Owned" and
     // "To Get"; returns what is still to get. Each owned unit is taken once: the resource rows
     // take theirs first, in row order, then the ingredient rows from what is left.
-    int64_t TakeOwned(CReportRow& row, std::string_view name, int64_t qty)
+    int64_t TakeOwned(size_t row, std::string_view name, int64_t qty)
     {
         const ptrdiff_t index = m_options.m_inventory->IndexOf(name);
         int64_t owned = 0;
@@ -387,8 +387,9 @@ struct CReportBuilder::Impl
             owned = std::clamp<int64_t>(std::min(left, qty), 0, std::numeric_limits<int64_t>::max());
             left -= owned;
         }
-        row.m_owned = IntToString(owned);
-        row.m_toGet = IntToString(qty - owned);
+        COwnedCells& cells = m_model.m_resources.m_ownedCells[row];
+        cells.m_owned = IntToString(owned);
+        cells.m_toGet = IntToString(qty - owned);
         return qty - owned;
     }
 
@@ -399,8 +400,10 @@ struct CReportBuilder::Impl
             return;
         m_rendered = true;
         auto& rows = m_model.m_resources.m_rows;
-        if (m_options.m_inventory)
+        if (m_options.m_inventory) {
             m_ownedLeft.assign(m_options.m_inventory->Entries().size(), -1);
+            m_model.m_resources.m_ownedCells.resize(rows.size());
+        }
         for (size_t i = 0; i < rows.size(); ++i) {
             RowState& state = m_rowState[i];
             if (!state.m_touched)
@@ -409,7 +412,7 @@ struct CReportBuilder::Impl
             cells[1] = IntToString(state.m_qty);
             state.m_toGet = state.m_qty;
             if (m_options.m_inventory && rows[i].m_kind == EReportRowKind::Resource)
-                state.m_toGet = TakeOwned(rows[i], cells[0], state.m_qty);
+                state.m_toGet = TakeOwned(i, cells[0], state.m_qty);
             if (state.m_eff == RowState::Eff::Dash)
                 cells[2].assign(1, '-');
             else if (state.m_eff == RowState::Eff::Number)
@@ -495,7 +498,7 @@ struct CReportBuilder::Impl
                 const int64_t qty = SaturatingMul(batches, units);
                 row.m_cells[1] = IntToString(qty);
                 if (m_options.m_inventory)
-                    TakeOwned(row, ing.m_name, qty);
+                    TakeOwned(i + 1 + k, ing.m_name, qty);
             }
             i += state.m_subRows;
         }
@@ -616,6 +619,8 @@ CReportModel CReportBuilder::Finish()
     CReportModel& model = m_impl->m_model;
     Impl::AddTotalRow(model.m_products, m_impl->m_productsTotal);
     Impl::AddTotalRow(model.m_resources, m_impl->m_resourcesTotal);
+    if (m_impl->m_options.m_inventory)
+        model.m_resources.m_ownedCells.resize(model.m_resources.m_rows.size()); // the total row's
     model.m_resourcesWithoutPrice = m_impl->m_resourcesWithoutPrice;
     if (m_impl->m_options.m_inventory) {
         model.m_usesInventory = true;

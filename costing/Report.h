@@ -25,10 +25,6 @@ struct CReportRow
 {
     EReportRowKind m_kind = EReportRowKind::Product;
     std::array<std::string, 5> m_cells;
-    // With an inventory, resource and ingredient rows also say how many are owned and how many
-    // are still to get; column 4 is then the cost of what is still to get.
-    std::string m_owned = {};
-    std::string m_toGet = {};
     // A resource row of a type the report prices whose name the price list lacks: its costs are
     // blank and the totals leave it out.
     bool m_noPrice = false;
@@ -47,12 +43,40 @@ struct CReportRowStyle
 // header row); odd and even refer to that index.
 CReportRowStyle ReportRowStyle(EReportRowKind kind, size_t gridRow);
 
+// With an inventory, resource and ingredient rows also say how many are owned and how many are
+// still to get; column 4 is then the cost of what is still to get.
+struct COwnedCells
+{
+    std::string m_owned;
+    std::string m_toGet;
+    bool operator==(const COwnedCells&) const = default;
+};
+
 struct CReportTable
 {
     // Data rows; m_rows[i] stands at grid row i + 1.
     std::vector<CReportRow> m_rows;
+    // The "Owned" and "To Get" cells of each row, when the report takes owned materials off;
+    // empty otherwise. They are kept beside the rows, which most reports build without them.
+    std::vector<COwnedCells> m_ownedCells;
+
+    const std::string& Owned(size_t index) const
+    {
+        return index < m_ownedCells.size() ? m_ownedCells[index].m_owned : NoText();
+    }
+    const std::string& ToGet(size_t index) const
+    {
+        return index < m_ownedCells.size() ? m_ownedCells[index].m_toGet : NoText();
+    }
 
     CReportRowStyle Style(size_t index) const { return ReportRowStyle(m_rows[index].m_kind, index + 1); }
+
+private:
+    static const std::string& NoText()
+    {
+        static const std::string empty;
+        return empty;
+    }
 };
 
 // The grids' column headers and widths (twips). The products table's third column is hidden

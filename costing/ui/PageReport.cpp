@@ -93,9 +93,11 @@ void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, N>
     for (int r = 0; r < rows; ++r) {
         const CReportRow& row = table.m_rows[static_cast<size_t>(r)];
         const CReportRowStyle style = table.Style(static_cast<size_t>(r));
+        const auto index = static_cast<size_t>(r);
         const std::array<const std::string*, 7> cells = owned
-            ? std::array<const std::string*, 7>{&row.m_cells[0], &row.m_cells[1], &row.m_owned,   &row.m_toGet,
-                                                &row.m_cells[2], &row.m_cells[3], &row.m_cells[4]}
+            ? std::array<const std::string*, 7>{&row.m_cells[0], &row.m_cells[1], &table.Owned(index),
+                                                &table.ToGet(index), &row.m_cells[2], &row.m_cells[3],
+                                                &row.m_cells[4]}
             : std::array<const std::string*, 7>{&row.m_cells[0], &row.m_cells[1], &row.m_cells[2], &row.m_cells[3],
                                                 &row.m_cells[4], nullptr,         nullptr};
         for (size_t c = 0; c < N; ++c) {

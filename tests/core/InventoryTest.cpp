@@ -18,8 +18,10 @@ using OwnedRow = std::array<std::string, 5>;
 std::vector<OwnedRow> OwnedRows(const CReportTable& table)
 {
     std::vector<OwnedRow> out;
-    for (const CReportRow& row : table.m_rows)
-        out.push_back({row.m_cells[0], row.m_cells[1], row.m_owned, row.m_toGet, row.m_cells[4]});
+    for (size_t i = 0; i < table.m_rows.size(); ++i) {
+        const CReportRow& row = table.m_rows[i];
+        out.push_back({row.m_cells[0], row.m_cells[1], table.Owned(i), table.ToGet(i), row.m_cells[4]});
+    }
     return out;
 }
 
@@ -153,9 +155,10 @@ TEST(Inventory, WithoutOneTheReportIsAsBefore)
     const CReportModel r = sword.Report(nullptr);
     EXPECT_FALSE(r.m_usesInventory);
     EXPECT_EQ(r.m_stillToBuy, "");
-    for (const CReportRow& row : r.m_resources.m_rows) {
-        EXPECT_EQ(row.m_owned, "");
-        EXPECT_EQ(row.m_toGet, "");
+    EXPECT_TRUE(r.m_resources.m_ownedCells.empty());
+    for (size_t i = 0; i < r.m_resources.m_rows.size(); ++i) {
+        EXPECT_EQ(r.m_resources.Owned(i), "");
+        EXPECT_EQ(r.m_resources.ToGet(i), "");
     }
     EXPECT_EQ(r.m_resources.m_rows[0].m_cells[4], "90s ");
 }
