@@ -14,9 +14,11 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <vector>
@@ -442,15 +444,22 @@ template <size_t N, class CellFn>
 void WriteTable(std::string& out, const std::array<std::string_view, N>& headers, size_t rowCount, CellFn cell)
 {
     const auto text = [&](size_t r, size_t c) -> std::string_view { return r == 0 ? headers[c] : cell(r - 1, c); };
+    // Each cell's shown width as the first pass found it, or kChanged for a cell kept in `changed`;
+    // a cell shown as it is is its text's first `width` bytes.
+    constexpr uint8_t kChanged = 0xFF;
+    static_assert(kMaxColumnWidth < kChanged);
+    std::vector<uint8_t> asIs((rowCount + 1) * N);
     std::vector<CChangedCell> changed; // in the order of the cells
     std::array<size_t, N> width{};
     size_t extraBytes = 0; // bytes beyond one a column, from characters of several bytes
-    for (size_t r = 0; r <= rowCount; ++r)
-        for (size_t c = 0; c < N; ++c) {
+    for (size_t r = 0, at = 0; r <= rowCount; ++r)
+        for (size_t c = 0; c < N; ++c, ++at) {
             std::string_view shown;
             if (ShownAsIs(text(r, c), shown)) {
+                asIs[at] = static_cast<uint8_t>(shown.size());
                 width[c] = std::max(width[c], shown.size());
             } else {
+                asIs[at] = kChanged;
                 const CChangedCell& cut = changed.emplace_back(ShowChanged(shown));
                 width[c] = std::max(width[c], cut.m_width);
                 extraBytes += cut.m_text.size() - cut.m_width;
@@ -473,13 +482,14 @@ void WriteTable(std::string& out, const std::array<std::string_view, N>& headers
         p += n;
     };
     size_t nextChanged = 0;
-    for (size_t r = 0; r <= rowCount; ++r) {
+    for (size_t r = 0, at = 0; r <= rowCount; ++r) {
         char* const rowStart = p;
-        for (size_t c = 0; c < N; ++c) {
+        for (size_t c = 0; c < N; ++c, ++at) {
             std::string_view shown;
             size_t shownWidth = 0;
-            if (ShownAsIs(text(r, c), shown)) {
-                shownWidth = shown.size();
+            if (asIs[at] != kChanged) {
+                shownWidth = asIs[at];
+                shown = text(r, c).substr(0, shownWidth);
             } else {
                 const CChangedCell& cut = changed[nextChanged++];
                 shown = cut.m_text;
@@ -559,6 +569,15 @@ bool ParseTypes(const std::string& list, CTypeFilter& types, std::string& error)
     return true;
 }
 
+// An order file as read for the report command: whether it could be read (else why not), and
+// its text taken apart.
+struct COrderRead
+{
+    bool m_read = false;
+    std::string m_reason;
+    std::optional<COrderFile> m_file;
+};
+
 int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     CSubOptions options;
@@ -577,6 +596,16 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     if (format != "table" && format != "csv" && format != "html")
         return UsageError("report: unknown format " + format, err);
 
+    // The order file needs no data: it is read and taken apart while the data directory loads,
+    // and its faults are told where they always were, after the data's.
+    std::future<COrderRead> orderRead = std::async(std::launch::async | std::launch::deferred, [path = *orderPath] {
+        COrderRead read;
+        std::string text;
+        read.m_read = ReadWholeFile(path, text, kMaxReadSize, &read.m_reason);
+        if (read.m_read)
+            read.m_file.emplace(std::move(text));
+        return read;
+    });
     CCommandObject<CRepository> loaded;
     CRepository& repo = *loaded;
     if (int status = LoadForCommand(line, store, repo, err))
@@ -601,16 +630,18 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     if (options.m_flags.count("--no-inventory") == 0 && (options.Last("--inventory") || !repo.m_inventory.Empty()))
         reportOptions.m_inventory = &repo.m_inventory;
 
-    std::string orderText, reason;
-    if (!ReadWholeFile(*orderPath, orderText, kMaxReadSize, &reason)) {
-        Error(err) << "Cannot read " << *orderPath << ": " << reason << "\n";
+    CCommandObject<COrderRead> readObject;
+    COrderRead& read = *readObject;
+    read = orderRead.get();
+    if (!read.m_read) {
+        Error(err) << "Cannot read " << *orderPath << ": " << read.m_reason << "\n";
         return 1;
     }
     CCommandObject<COrder> orderObject;
     COrder& order = *orderObject;
     std::vector<std::string> skipped;
     // The repository outlives the order and does not change: the lines need no formula copies.
-    if (!order.LoadOrderText(repo, std::move(orderText), true, &skipped, true)) {
+    if (!order.LoadOrder(repo, *read.m_file, true, &skipped, true)) {
         Error(err) << "File is not a valid Order File\n";
         return 1;
     }

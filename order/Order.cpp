@@ -212,6 +212,24 @@ std::vector<std::string> COrder::DroppedFrom(const std::string& path) const
     return names;
 }
 
+// An order file's items as the file gives them, viewing its text (kept here, so that the views
+// stay put when the file object moves): each item's name and quantity, and its techniques' names
+// (those of one item side by side).
+struct COrderFile::CParts
+{
+    struct CItem
+    {
+        std::string_view m_name;
+        int32_t m_qty = 0;
+        size_t m_firstTech = 0;
+        size_t m_techCount = 0;
+    };
+    std::string m_text;
+    bool m_found = false; // the text has an "order" element
+    std::vector<CItem> m_items;
+    std::vector<std::string_view> m_techs;
+};
+
 namespace {
 
 struct COrderVocabulary : CTagVocabulary
@@ -228,61 +246,88 @@ struct COrderVocabulary : CTagVocabulary
     }
 };
 
-// The order's lines as the file gives them, viewing the file's text: each item's name and
-// quantity, and its techniques' names (those of one item side by side).
+// Takes an order file's text apart into `parts`.
 class COrderReader
 {
 public:
     using V = COrderVocabulary;
-    struct CItem
-    {
-        std::string_view m_name;
-        int32_t m_qty = 0;
-        size_t m_firstTech = 0;
-        size_t m_techCount = 0;
-    };
+
+    explicit COrderReader(COrderFile::CParts& parts)
+        : m_parts(parts)
+    { }
 
     void Open(int kind)
     {
         if (kind == V::Top) {
-            m_found = true;
+            m_parts.m_found = true;
         } else if (kind == V::Item) {
-            m_items.push_back({{}, 0, m_techs.size(), 0});
+            m_parts.m_items.push_back({{}, 0, m_parts.m_techs.size(), 0});
         } else {
-            m_techs.emplace_back();
-            ++m_items.back().m_techCount;
-            m_tech = m_techs.size() - 1;
+            m_parts.m_techs.emplace_back();
+            ++m_parts.m_items.back().m_techCount;
+            m_tech = m_parts.m_techs.size() - 1;
         }
     }
     void Field(int kind, int field, std::string_view text)
     {
         if (kind == V::Item) {
             if (field == 0)
-                m_items.back().m_name = text;
+                m_parts.m_items.back().m_name = text;
             else
-                m_items.back().m_qty = ParseLeadingInt(text);
+                m_parts.m_items.back().m_qty = ParseLeadingInt(text);
         } else if (kind == V::Tech) {
-            m_techs[m_tech] = text;
+            m_parts.m_techs[m_tech] = text;
         }
     }
     void Close(int) { }
 
-    bool m_found = false;
-    std::vector<CItem> m_items;
-    std::vector<std::string_view> m_techs;
-
 private:
+    COrderFile::CParts& m_parts;
     size_t m_tech = 0;
 };
 
+void ScanOrder(std::string_view text, COrderFile::CParts& parts)
+{
+    static const COrderVocabulary vocabulary;
+    COrderReader reader(parts);
+    ScanTags(text, vocabulary, reader);
+}
+
 } // namespace
+
+COrderFile::COrderFile(std::string text)
+    : m_parts(std::make_unique<CParts>())
+{
+    m_parts->m_text = std::move(text);
+    ScanOrder(m_parts->m_text, *m_parts);
+}
+
+COrderFile::COrderFile(COrderFile&&) noexcept = default;
+COrderFile& COrderFile::operator=(COrderFile&&) noexcept = default;
+COrderFile::~COrderFile() = default;
+
+bool COrderFile::IsOrder() const
+{
+    return m_parts->m_found;
+}
 
 bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace, std::vector<std::string>* skipped,
                        bool borrowFormulas)
 {
-    static const COrderVocabulary vocabulary;
-    COrderReader file;
-    ScanTags(doc.Text(), vocabulary, file);
+    COrderFile::CParts parts;
+    ScanOrder(doc.Text(), parts);
+    return TakeOrder(repo, parts, replace, skipped, borrowFormulas);
+}
+
+bool COrder::LoadOrder(const CRepository& repo, const COrderFile& file, bool replace, std::vector<std::string>* skipped,
+                       bool borrowFormulas)
+{
+    return TakeOrder(repo, *file.m_parts, replace, skipped, borrowFormulas);
+}
+
+bool COrder::TakeOrder(const CRepository& repo, const COrderFile::CParts& file, bool replace,
+                       std::vector<std::string>* skipped, bool borrowFormulas)
+{
     // The file is checked before anything changes: a file that is no order leaves the order,
     // and the tryout whose slots point into it, as they were.
     if (!file.m_found)
@@ -298,11 +343,11 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
     std::unordered_map<const CFormula*, std::shared_ptr<const CFormula>> copies;
     std::vector<std::string_view> names;
     names.reserve(file.m_items.size());
-    for (const COrderReader::CItem& item : file.m_items)
+    for (const COrderFile::CParts::CItem& item : file.m_items)
         names.push_back(item.m_name);
     const std::vector<const CFormula*> formulas = repo.FindFormulasAnyCraft(names);
     for (size_t k = 0; k < file.m_items.size(); ++k) {
-        const COrderReader::CItem& item = file.m_items[k];
+        const COrderFile::CParts::CItem& item = file.m_items[k];
         const CFormula* formula = formulas[k];
         if (!formula) {
             if (skipped)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,27 @@ public:
 };
 
 // The list of things the user intends to craft.
+// An order file's text taken apart into its items, not yet matched with any data. Taking a
+// file apart needs no data directory, so a command can do it while the data loads, then hand it
+// to COrder::LoadOrder.
+class COrderFile
+{
+public:
+    explicit COrderFile(std::string text);
+    COrderFile(COrderFile&&) noexcept;
+    COrderFile& operator=(COrderFile&&) noexcept;
+    ~COrderFile();
+
+    // True when the text has an "order" element; LoadOrder takes no other.
+    bool IsOrder() const;
+
+    struct CParts;
+
+private:
+    friend class COrder;
+    std::unique_ptr<CParts> m_parts;
+};
+
 class COrder
 {
 public:
@@ -91,6 +113,9 @@ public:
     // for a caller that keeps the repository, unchanged, for as long as the order.
     bool LoadOrderText(const CRepository& repo, std::string text, bool replace,
                        std::vector<std::string>* skipped = nullptr, bool borrowFormulas = false);
+    // LoadOrderText for an order file taken apart beforehand.
+    bool LoadOrder(const CRepository& repo, const COrderFile& file, bool replace,
+                   std::vector<std::string>* skipped = nullptr, bool borrowFormulas = false);
 
     // The names of the lines that were dropped when the file at `path` (by this or any other
     // path to it) was loaded into this order, in file order: saving the order over that file
@@ -108,6 +133,8 @@ private:
     void NotifyLinesChanged();
     bool ReadOrder(const CRepository& repo, class CTagDocument& doc, bool replace, std::vector<std::string>* skipped,
                    bool borrowFormulas = false);
+    bool TakeOrder(const CRepository& repo, const COrderFile::CParts& file, bool replace,
+                   std::vector<std::string>* skipped, bool borrowFormulas);
 
     std::vector<COrderLine> m_lines;
     std::vector<CDroppedLines> m_dropped;

@@ -402,6 +402,34 @@ TEST(OrderTest, DamagedFilesNeitherCrashNorHang)
     }
 }
 
+TEST(OrderTest, AFileTakenApartAheadLoadsAsItsText)
+{
+    const CRepository repo = MakeRepo();
+    const std::string texts[] = {
+        "<order>\n<item>\n<item-name>Sword</item-name>\n<item-qty>2</item-qty>\n<tech>\n"
+        "<tech-name>Edge</tech-name>\n</tech>\n</item>\n<item>\n<item-name>Helm</item-name>\n"
+        "</item>\n<item>\n<item-name>Pack</item-name>\n</item>\n</order>\n",
+        "<order>\n</order>\n",
+        "<ordre>\n<item>\n<item-name>Sword</item-name>\n</item>\n</ordre>\n", // no order
+        "<order>",                                                                 // short: kept in place
+        "",
+    };
+    for (const std::string& text : texts) {
+        COrder fromText, ahead;
+        std::vector<std::string> skippedFromText, skippedAhead;
+        const bool loaded = fromText.LoadOrderText(repo, text, true, &skippedFromText);
+        COrderFile file(text);
+        COrderFile moved(std::move(file)); // the parts view the text wherever the file moves
+        EXPECT_EQ(moved.IsOrder(), loaded) << text;
+        EXPECT_EQ(ahead.LoadOrder(repo, moved, true, &skippedAhead), loaded) << text;
+        EXPECT_EQ(ahead.FormatOrderFile(), fromText.FormatOrderFile()) << text;
+        EXPECT_EQ(skippedAhead, skippedFromText) << text;
+        ASSERT_EQ(ahead.Size(), fromText.Size());
+        for (size_t i = 0; i < ahead.Size(); ++i)
+            EXPECT_EQ(ahead.Lines()[i].m_skillAdjust, fromText.Lines()[i].m_skillAdjust) << text;
+    }
+}
+
 TEST(OrderTest, UnclosedItemsDoNotEachTakeTheNameBelowThem)
 {
     // Items without closing lines, then one long name: only the last item reaches it, so the

@@ -3,6 +3,7 @@
 #include "TestUtil.h"
 #include "app/Commands.h"
 #include "data/CraftFile.h"
+#include "data/NameIndex.h"
 #include "data/Platform.h"
 #include "data/TagDocument.h"
 #include "data/TextUtil.h"
@@ -220,6 +221,66 @@ TEST(Repository, FindSubcomponentTakesTheFirstOfSeveral)
     EXPECT_EQ(repo.FindSubcomponent("Bar")->m_tier, 2);
     ASSERT_TRUE(repo.FindSubcomponent("Rivet"));
     EXPECT_EQ(repo.FindSubcomponent("Rivet")->m_tier, 6);
+}
+
+TEST(Repository, NamesLookedUpTogetherFindWhatEachFindsAlone)
+{
+    // Three crafts sharing some names: the first of a name in list order is the one found.
+    CRepository repo;
+    for (int craft = 0; craft < 3; ++craft) {
+        std::vector<CFormula> formulas;
+        for (int i = craft * 100; i < craft * 100 + 150; ++i)
+            formulas.push_back(Item("Item " + std::to_string(i), craft, ""));
+        repo.AddCraft(Craft("Craft " + std::to_string(craft), formulas));
+    }
+    std::vector<std::string> owned;
+    for (int i = 0; i < 1000; ++i)
+        owned.push_back("Item " + std::to_string((i * 7919) % 420)); // some past the last formula
+    owned.push_back("");
+    const std::vector<std::string_view> names(owned.begin(), owned.end());
+    const std::vector<const CFormula*> found = repo.FindFormulasAnyCraft(names);
+    ASSERT_EQ(found.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(found[i], repo.FindFormulaAnyCraft(names[i])) << names[i];
+    const CFormula* shared = repo.FindFormulaAnyCraft("Item 120"); // in crafts 0 and 1
+    const CFormula* last = repo.FindFormulaAnyCraft("Item 349");   // in craft 2 only
+    ASSERT_TRUE(shared && last);
+    EXPECT_EQ(shared->m_tier, 0);
+    EXPECT_EQ(last->m_tier, 2);
+    EXPECT_EQ(repo.FindFormulaAnyCraft("Item 350"), nullptr);
+    EXPECT_TRUE(repo.FindFormulasAnyCraft({}).empty());
+}
+
+TEST(NameIndex, KeysAreTellApartByThemselvesNotByTheirHash)
+{
+    struct Case
+    {
+        const char* what;
+        uint64_t (*hash)(std::string_view);
+    };
+    const Case cases[] = {
+        {"text hashes", [](std::string_view s) { return HashText(s); }},
+        {"every key one hash", [](std::string_view) { return uint64_t(42); }},
+        {"hashes equal in their low half", [](std::string_view s) { return HashText(s) << 32; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < 300; ++i)
+            keys.push_back("key " + std::to_string(i));
+        CNameIndex index;
+        EXPECT_EQ(index.Find(c.hash("key 0"), [](uint32_t) { return true; }), CNameIndex::kNone) << c.what;
+        EXPECT_EQ(index.Peek(c.hash("key 0")), CNameIndex::kNone) << c.what;
+        const auto equalTo = [&](std::string_view key) { return [&, key](uint32_t i) { return keys[i] == key; }; };
+        for (uint32_t i = 0; i < keys.size(); ++i) // the index grows many times on the way
+            EXPECT_EQ(index.FindOrAdd(c.hash(keys[i]), i, equalTo(keys[i])), CNameIndex::kNone) << c.what;
+        for (uint32_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(index.Find(c.hash(keys[i]), equalTo(keys[i])), i) << c.what << ": " << keys[i];
+            EXPECT_EQ(index.FindOrAdd(c.hash(keys[i]), 999, equalTo(keys[i])), i) << c.what;
+        }
+        EXPECT_EQ(index.Find(c.hash("key 300"), equalTo("key 300")), CNameIndex::kNone) << c.what;
+        index.Clear();
+        EXPECT_EQ(index.Find(c.hash("key 1"), equalTo("key 1")), CNameIndex::kNone) << c.what;
+    }
 }
 
 // Every reader reads its elements inside the file's top element only: one standing after the
