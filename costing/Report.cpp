@@ -111,13 +111,6 @@ struct CReportBuilder::Impl
         CMoney m_cost; // the price list's, kept here so that a repeated name needs no other lookup
         std::string_view m_name; // kept in the builder's name store
     };
-    // The open-addressed table of names: the hash beside the entry's index, so that a probe
-    // compares names only on a full hash match. Entries live in a deque, which never moves them.
-    struct NameSlot
-    {
-        uint32_t m_hash = 0; // the name's hash, its low half
-        uint32_t m_entry = kNoRow;
-    };
     // A resources row as numbers; its cells are written once, after the last need. The
     // efficiency is kept as the value on display, so the running average starts from the
     // rounded number a reader of the grid would see.
@@ -172,41 +165,19 @@ struct CReportBuilder::Impl
         return known.m_level;
     }
 
-    void ReserveNames(size_t names)
-    {
-        size_t slots = 64;
-        while (slots < names + names / 2)
-            slots *= 2;
-        if (slots > m_slots.size())
-            Rehash(slots);
-    }
-
-    void Rehash(size_t slots)
-    {
-        std::vector<NameSlot> table(slots);
-        const size_t mask = slots - 1;
-        for (const NameSlot& slot : m_slots) {
-            if (slot.m_entry == kNoRow)
-                continue;
-            size_t i = slot.m_hash & mask;
-            while (table[i].m_entry != kNoRow)
-                i = (i + 1) & mask;
-            table[i] = slot;
-        }
-        m_slots = std::move(table);
-    }
+    void ReserveNames(size_t names) { m_names.Reserve(names); }
 
     static uint32_t NameHash(std::string_view name) { return static_cast<uint32_t>(HashText(name)); }
 
     // Hints for AddOrderLines, each a step further along a need's lookup: the slot of a name's
     // hash; then the entry that slot leads to or, for a name not seen yet, the slots where the
     // price list and the subcomponents will be asked for it; then the state of the entry's row.
-    void PrefetchSlot(uint32_t hash) const { PrefetchMemory(&m_slots[hash & (m_slots.size() - 1)]); }
+    void PrefetchSlot(uint32_t hash) const { m_names.Prefetch(hash); }
     void PrefetchEntry(uint32_t hash) const
     {
-        const NameSlot& slot = m_slots[hash & (m_slots.size() - 1)];
-        if (slot.m_entry != kNoRow) {
-            PrefetchMemory(&m_entries[slot.m_entry]);
+        const uint32_t entry = m_names.Peek(hash);
+        if (entry != CNameIndex::kNone) {
+            PrefetchMemory(&m_entries[entry]);
         } else {
             m_repo.m_priceList.PrefetchName(hash);
             m_repo.PrefetchSubcomponent(hash);
@@ -214,9 +185,9 @@ struct CReportBuilder::Impl
     }
     void PrefetchRow(uint32_t hash) const
     {
-        const NameSlot& slot = m_slots[hash & (m_slots.size() - 1)];
-        if (slot.m_entry != kNoRow && slot.m_hash == hash) {
-            const uint32_t row = m_entries[slot.m_entry].m_firstRow;
+        const uint32_t entry = m_names.Peek(hash);
+        if (entry != CNameIndex::kNone) {
+            const uint32_t row = m_entries[entry].m_firstRow;
             if (row != kNoRow)
                 PrefetchMemory(&m_rowState[row]);
         }
@@ -243,20 +214,12 @@ struct CReportBuilder::Impl
     NameEntry& Entry(std::string_view name) { return Entry(name, NameHash(name)); }
     NameEntry& Entry(std::string_view name, uint32_t hash)
     {
-        const size_t mask = m_slots.size() - 1;
-        size_t i = hash & mask;
-        for (; m_slots[i].m_entry != kNoRow; i = (i + 1) & mask) {
-            if (m_slots[i].m_hash == hash) {
-                NameEntry& e = m_entries[m_slots[i].m_entry];
-                if (e.m_name == name)
-                    return e;
-            }
-        }
-        m_slots[i] = {hash, static_cast<uint32_t>(m_entries.size())};
+        const auto next = static_cast<uint32_t>(m_entries.size());
+        const uint32_t found = m_names.FindOrAdd(hash, next, [&](uint32_t i) { return m_entries[i].m_name == name; });
+        if (found != CNameIndex::kNone)
+            return m_entries[found];
         NameEntry& added = m_entries.emplace_back();
         added.m_name = KeepName(name);
-        if (m_entries.size() * 2 > m_slots.size())
-            Rehash(m_slots.size() * 2);
         return added;
     }
 
@@ -513,7 +476,7 @@ struct CReportBuilder::Impl
     const CProfileList::CSkillLevels& m_levels;
     std::array<int64_t, 7> m_costByTier{};
     int32_t m_markup = 0;
-    std::vector<NameSlot> m_slots = std::vector<NameSlot>(64);
+    CNameIndex m_names; // entry indexes by name; the entries live in a deque, which never moves them
     std::deque<NameEntry> m_entries;
     std::vector<std::unique_ptr<char[]>> m_nameStore; // the entries' names, in blocks
     char* m_storeAt = nullptr;                        // the free end of the last block
