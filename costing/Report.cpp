@@ -230,7 +230,7 @@ struct CReportBuilder::Impl
             e.m_firstRow = row;
         else
             e.m_moreRows.push_back(row);
-        // Built in place: a row holds seven strings, and most of them stay empty.
+        // Built in place: a row holds five strings, and most of them stay empty.
         CReportRow& added = m_model.m_resources.m_rows.emplace_back();
         added.m_kind = kind;
         added.m_cells[0] = std::move(name);

@@ -308,7 +308,7 @@ COrderFile::~COrderFile() = default;
 
 bool COrderFile::IsOrder() const
 {
-    return m_parts->m_found;
+    return m_parts && m_parts->m_found;
 }
 
 bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace, std::vector<std::string>* skipped,
@@ -322,7 +322,7 @@ bool COrder::ReadOrder(const CRepository& repo, CTagDocument& doc, bool replace,
 bool COrder::LoadOrder(const CRepository& repo, const COrderFile& file, bool replace, std::vector<std::string>* skipped,
                        bool borrowFormulas)
 {
-    return TakeOrder(repo, *file.m_parts, replace, skipped, borrowFormulas);
+    return file.m_parts && TakeOrder(repo, *file.m_parts, replace, skipped, borrowFormulas);
 }
 
 bool COrder::TakeOrder(const CRepository& repo, const COrderFile::CParts& file, bool replace,

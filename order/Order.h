@@ -41,7 +41,6 @@ public:
     virtual void ResetTryout() { }
 };
 
-// The list of things the user intends to craft.
 // An order file's text taken apart into its items, not yet matched with any data. Taking a
 // file apart needs no data directory, so a command can do it while the data loads, then hand it
 // to COrder::LoadOrder.
@@ -60,9 +59,10 @@ public:
 
 private:
     friend class COrder;
-    std::unique_ptr<CParts> m_parts;
+    std::unique_ptr<CParts> m_parts; // null once moved from
 };
 
+// The list of things the user intends to craft.
 class COrder
 {
 public:
