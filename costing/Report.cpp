@@ -108,7 +108,7 @@ struct CReportBuilder::Impl
         bool m_looked = false;
         bool m_hasPrice = false;
         int m_type = kOtherType;
-        CMoney m_cost; // the price list's, kept here so that a repeated name needs no other lookup
+        CMoney m_cost;           // the price list's, kept here so that a repeated name needs no other lookup
         std::string_view m_name; // kept in the builder's name store
     };
     // A resources row as numbers; its cells are written once, after the last need. The
@@ -198,7 +198,8 @@ struct CReportBuilder::Impl
     std::string_view KeepName(std::string_view name)
     {
         if (m_storeLeft < name.size()) {
-            const size_t size = std::max<size_t>(64 * 1024, name.size());
+            constexpr size_t kBlockSize = size_t{64} * 1024;
+            const size_t size = std::max(kBlockSize, name.size());
             m_nameStore.push_back(std::make_unique<char[]>(size));
             m_storeAt = m_nameStore.back().get();
             m_storeLeft = size;

@@ -67,8 +67,7 @@ public:
     }
 
     // The number whose key is equal, or kNone.
-    template <class Equal>
-    uint32_t Find(uint64_t hash, Equal equal) const
+    template <class Equal> uint32_t Find(uint64_t hash, Equal equal) const
     {
         if (m_slots.empty())
             return kNone;
@@ -81,8 +80,7 @@ public:
     }
 
     // The number of an equal key already present; otherwise adds `value` and returns kNone.
-    template <class Equal>
-    uint32_t FindOrAdd(uint64_t hash, uint32_t value, Equal equal)
+    template <class Equal> uint32_t FindOrAdd(uint64_t hash, uint32_t value, Equal equal)
     {
         if ((m_used + 1) * 2 > m_slots.size())
             Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);

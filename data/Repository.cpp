@@ -38,8 +38,7 @@ uint64_t PrefixHash(std::string_view prefix, std::string_view name)
 
 } // namespace
 
-void CRepository::AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name,
-                           Location where)
+void CRepository::AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name, Location where)
 {
     const auto next = static_cast<uint32_t>(index.m_places.size());
     const uint32_t found = index.m_index.FindOrAdd(HashText(name), next, [&](uint32_t i) {

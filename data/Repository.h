@@ -99,8 +99,8 @@ private:
         return lists[loc.first].m_formulas[loc.second];
     }
     static void AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name, Location where);
-    static const Places* FindPlaces(const CPlacesIndex& index, const std::vector<CCraft>& lists,
-                                    std::string_view name, uint64_t hash);
+    static const Places* FindPlaces(const CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name,
+                                    uint64_t hash);
 
     std::vector<CCraft> m_crafts;
     std::vector<CCraft> m_techGroups;

@@ -95,7 +95,7 @@ void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, N>
         const CReportRowStyle style = table.Style(static_cast<size_t>(r));
         const auto index = static_cast<size_t>(r);
         const std::array<const std::string*, 7> cells = owned
-            ? std::array<const std::string*, 7>{&row.m_cells[0], &row.m_cells[1], &table.Owned(index),
+            ? std::array<const std::string*, 7>{&row.m_cells[0],     &row.m_cells[1], &table.Owned(index),
                                                 &table.ToGet(index), &row.m_cells[2], &row.m_cells[3],
                                                 &row.m_cells[4]}
             : std::array<const std::string*, 7>{&row.m_cells[0], &row.m_cells[1], &row.m_cells[2], &row.m_cells[3],

@@ -411,7 +411,7 @@ TEST(OrderTest, AFileTakenApartAheadLoadsAsItsText)
         "</item>\n<item>\n<item-name>Pack</item-name>\n</item>\n</order>\n",
         "<order>\n</order>\n",
         "<ordre>\n<item>\n<item-name>Sword</item-name>\n</item>\n</ordre>\n", // no order
-        "<order>",                                                                 // short: kept in place
+        "<order>",                                                            // short: kept in place
         "",
     };
     for (const std::string& text : texts) {
