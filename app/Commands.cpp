@@ -521,26 +521,25 @@ std::string FormatReportTable(const CReportModel& report)
 {
     std::string out;
     // The products table's third column is hidden.
-    const auto& products = report.m_products.m_rows;
     WriteTable(out, std::array{kProductsHeaders[0], kProductsHeaders[1], kProductsHeaders[3], kProductsHeaders[4]},
-               products.size(),
-               [&](size_t r, size_t c) -> std::string_view { return products[r].m_cells[c < 2 ? c : c + 1]; });
+               report.m_products.m_rows.size(),
+               [&](size_t r, size_t c) -> std::string_view { return report.m_products.Cell(r, c < 2 ? c : c + 1); });
     out += kLineEnd;
-    const auto& resources = report.m_resources.m_rows;
+    const size_t resources = report.m_resources.m_rows.size();
     if (report.m_usesInventory) {
-        WriteTable(out, kOwnedResourcesHeaders, resources.size(), [&](size_t r, size_t c) -> std::string_view {
+        WriteTable(out, kOwnedResourcesHeaders, resources, [&](size_t r, size_t c) -> std::string_view {
             switch (c) {
             case 2:
                 return report.m_resources.Owned(r);
             case 3:
                 return report.m_resources.ToGet(r);
             default:
-                return resources[r].m_cells[c < 2 ? c : c - 2];
+                return report.m_resources.Cell(r, c < 2 ? c : c - 2);
             }
         });
     } else {
-        WriteTable(out, kResourcesHeaders, resources.size(),
-                   [&](size_t r, size_t c) -> std::string_view { return resources[r].m_cells[c]; });
+        WriteTable(out, kResourcesHeaders, resources,
+                   [&](size_t r, size_t c) -> std::string_view { return report.m_resources.Cell(r, c); });
     }
     out += kLineEnd;
     out.append(TrimRight("Total Cost: " + report.m_totalShown)).append(kLineEnd);

@@ -138,27 +138,27 @@ std::string FormatCsv(const CReportModel& report)
     std::string out = "\xEF\xBB\xBF";
     Line(out, "Item, Base Cost, Total Cost");
     Line(out, "");
-    for (const CReportRow& row : report.m_products.m_rows)
-        CsvRow(out, {row.m_cells[0], row.m_cells[3], row.m_cells[4]});
+    const CReportTable& products = report.m_products;
+    for (size_t i = 0; i < products.m_rows.size(); ++i)
+        CsvRow(out, {products.Cell(i, 0), products.Cell(i, 3), products.Cell(i, 4)});
     Line(out, "");
     Line(out, "");
     if (report.m_usesInventory) {
         Line(out, "Resource, Quantity, Owned, To Get, Efficiency, Unit Cost, Total Cost");
         Line(out, "");
         const CReportTable& table = report.m_resources;
-        for (size_t i = 0; i < table.m_rows.size(); ++i) {
-            const auto& c = table.m_rows[i].m_cells;
-            CsvRow(out, {c[0], c[1], table.Owned(i), table.ToGet(i), c[2], c[3], c[4]});
-        }
+        for (size_t i = 0; i < table.m_rows.size(); ++i)
+            CsvRow(out,
+                   {table.Cell(i, 0), table.Cell(i, 1), table.Owned(i), table.ToGet(i), table.Cell(i, 2),
+                    table.Cell(i, 3), table.Cell(i, 4)});
         Line(out, "");
         CsvRow(out, {"Still To Buy", report.m_stillToBuy});
     } else {
         Line(out, "Resource, Quantity, Efficiency, Unit Cost, Total Cost");
         Line(out, "");
-        for (const CReportRow& row : report.m_resources.m_rows) {
-            const auto& c = row.m_cells;
-            CsvRow(out, {c[0], c[1], c[2], c[3], c[4]});
-        }
+        const CReportTable& table = report.m_resources;
+        for (size_t i = 0; i < table.m_rows.size(); ++i)
+            CsvRow(out, {table.Cell(i, 0), table.Cell(i, 1), table.Cell(i, 2), table.Cell(i, 3), table.Cell(i, 4)});
     }
     // With the crafting charge the total shown is more than the products' total: it ends the file.
     if (report.m_chargeAdded) {
@@ -241,15 +241,16 @@ std::string FormatHtml(const CReportModel& report, std::string_view assumptions)
         HtmlRow(out, odd, {pending.name, pending.qty, pending.techniques, pending.base, pending.final});
         odd = !odd;
     };
-    for (const CReportRow& row : report.m_products.m_rows) {
-        const auto& c = row.m_cells;
-        if (!c[1].empty()) {
+    const CReportTable& products = report.m_products;
+    for (size_t i = 0; i < products.m_rows.size(); ++i) {
+        const auto c = [&](size_t column) { return products.Cell(i, column); };
+        if (!c(1).empty()) {
             writePending();
-            pending = Pending{HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(c[3]), HtmlCell(c[4]), ""};
+            pending = Pending{HtmlCell(c(0)), HtmlCell(c(1)), HtmlCell(c(3)), HtmlCell(c(4)), ""};
         } else {
             if (!pending.techniques.empty())
                 pending.techniques += "<br>";
-            pending.techniques += HtmlCell(TrimLeft(c[0]));
+            pending.techniques += HtmlCell(TrimLeft(c(0)));
         }
     }
     writePending();
@@ -272,13 +273,12 @@ std::string FormatHtml(const CReportModel& report, std::string_view assumptions)
     Line(out, "<tbody>");
     const CReportTable& resources = report.m_resources;
     for (size_t i = 0; i < resources.m_rows.size(); ++i) {
-        const auto& c = resources.m_rows[i].m_cells;
+        const auto c = [&](size_t column) { return HtmlCell(resources.Cell(i, column)); };
         if (report.m_usesInventory)
             HtmlRow(out, odd,
-                    {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(resources.Owned(i)), HtmlCell(resources.ToGet(i)),
-                     HtmlCell(c[2]), HtmlCell(c[3]), HtmlCell(c[4])});
+                    {c(0), c(1), HtmlCell(resources.Owned(i)), HtmlCell(resources.ToGet(i)), c(2), c(3), c(4)});
         else
-            HtmlRow(out, odd, {HtmlCell(c[0]), HtmlCell(c[1]), HtmlCell(c[2]), HtmlCell(c[3]), HtmlCell(c[4])});
+            HtmlRow(out, odd, {c(0), c(1), c(2), c(3), c(4)});
         odd = !odd;
     }
     Line(out, "</tbody></table width=\"100%\">");
@@ -307,10 +307,11 @@ std::vector<std::string> ShoppingListLines(const CReportModel& report)
         const CReportRow& row = report.m_resources.m_rows[i];
         if (row.m_kind != EReportRowKind::SubResource && row.m_kind != EReportRowKind::Resource)
             continue;
-        const std::string_view name = OwnedNameOfRow(row);
+        const std::string_view name = OwnedNameOfRow(report.m_resources, i);
         std::string line = row.m_kind == EReportRowKind::SubResource ? "  " : "";
         // With owned materials the list holds only what is still to get.
-        const std::string& qty = report.m_usesInventory ? report.m_resources.ToGet(i) : row.m_cells[1];
+        const std::string_view qty =
+            report.m_usesInventory ? std::string_view(report.m_resources.ToGet(i)) : report.m_resources.Cell(i, 1);
         if (report.m_usesInventory && qty == "0")
             continue;
         line.append(qty).append(" x ").append(name);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -224,17 +225,13 @@ struct CReportBuilder::Impl
         return added;
     }
 
-    uint32_t AddResourceRow(NameEntry& e, EReportRowKind kind, std::string name, const RowState& state)
+    uint32_t AddResourceRow(NameEntry& e, EReportRowKind kind, std::string_view name, const RowState& state)
     {
-        const uint32_t row = static_cast<uint32_t>(m_model.m_resources.m_rows.size());
+        const auto row = static_cast<uint32_t>(m_model.m_resources.AddRow(kind, {name}));
         if (e.m_firstRow == kNoRow)
             e.m_firstRow = row;
         else
             e.m_moreRows.push_back(row);
-        // Built in place: a row holds five strings, and most of them stay empty.
-        CReportRow& added = m_model.m_resources.m_rows.emplace_back();
-        added.m_kind = kind;
-        added.m_cells[0] = std::move(name);
         m_rowState.push_back(state);
         return row;
     }
@@ -322,13 +319,8 @@ struct CReportBuilder::Impl
             if (!v.m_tech)
                 if (const CFormula* sub = m_repo.FindSubcomponent(need.m_name)) {
                     for (const CResource& ing : sub->m_resources) {
-                        std::string text;
-                        text.reserve(ing.m_name.size() + 7);
-                        text.append("  -->(").append(ing.m_name).append(1, ')');
-                        // Looked up before the text is moved into the row: the order in which
-                        // a call's arguments are evaluated is up to the compiler.
-                        NameEntry& entry = Entry(text);
-                        AddResourceRow(entry, EReportRowKind::SubResource, std::move(text), RowState());
+                        m_text.assign("  -->(").append(ing.m_name).append(1, ')');
+                        AddResourceRow(Entry(m_text), EReportRowKind::SubResource, m_text, RowState());
                     }
                     m_rowState[row].m_sub = sub;
                     m_rowState[row].m_subRows = static_cast<uint32_t>(sub->m_resources.size());
@@ -363,31 +355,31 @@ struct CReportBuilder::Impl
         if (m_rendered)
             return;
         m_rendered = true;
-        auto& rows = m_model.m_resources.m_rows;
+        CReportTable& table = m_model.m_resources;
+        const size_t rows = table.m_rows.size();
         if (m_options.m_inventory) {
             m_ownedLeft.assign(m_options.m_inventory->Entries().size(), -1);
-            m_model.m_resources.m_ownedCells.resize(rows.size());
+            table.m_ownedCells.resize(rows);
         }
-        for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t i = 0; i < rows; ++i) {
             RowState& state = m_rowState[i];
             if (!state.m_touched)
                 continue;
-            auto& cells = rows[i].m_cells;
-            cells[1] = IntToString(state.m_qty);
+            table.SetCell(i, 1, IntToString(state.m_qty));
             state.m_toGet = state.m_qty;
-            if (m_options.m_inventory && rows[i].m_kind == EReportRowKind::Resource)
-                state.m_toGet = TakeOwned(i, cells[0], state.m_qty);
+            if (m_options.m_inventory && table.m_rows[i].m_kind == EReportRowKind::Resource)
+                state.m_toGet = TakeOwned(i, table.Cell(i, 0), state.m_qty);
             if (state.m_eff == RowState::Eff::Dash)
-                cells[2].assign(1, '-');
+                table.SetCell(i, 2, "-");
             else if (state.m_eff == RowState::Eff::Number)
-                cells[2] = state.m_tooLow ? std::string(kTooLow) : FormatPercent(state.m_shown);
-            cells[3] = state.m_priced ? state.m_unit.Format() : std::string("-");
+                table.SetCell(i, 2, state.m_tooLow ? std::string(kTooLow) : FormatPercent(state.m_shown));
+            table.SetCell(i, 3, state.m_priced ? state.m_unit.Format() : std::string("-"));
             if (state.m_priced) {
                 const int64_t cost = SaturatingMul(state.m_unit.ToCopper(), state.m_toGet);
-                cells[4] = MoneyText(cost);
+                table.SetCell(i, 4, MoneyText(cost));
                 m_resourcesTotal = SaturatingAdd(m_resourcesTotal, ShownCopper(cost));
             } else {
-                cells[4].assign(1, '-');
+                table.SetCell(i, 4, "-");
             }
         }
     }
@@ -396,8 +388,8 @@ struct CReportBuilder::Impl
     void AddOrderLine(const COrderLine& line, const uint32_t* hashes = nullptr)
     {
         const CFormula& formula = line.Formula();
-        const size_t productRow = m_model.m_products.m_rows.size();
-        m_model.m_products.m_rows.emplace_back().m_cells[0] = formula.m_name; // a Product row
+        CReportTable& products = m_model.m_products;
+        const size_t productRow = products.AddRow(EReportRowKind::Product, {formula.m_name});
         const int32_t qty = line.m_orderQty;
         int64_t cost = 0;
         // The line's own needs at the levels its techniques raise them to, as on the Craft page.
@@ -410,10 +402,8 @@ struct CReportBuilder::Impl
             const CTechnique* t = m_techniques.Find(name); // one work record serves the whole rebuild
             if (!t)
                 continue;
-            CReportRow& row = m_model.m_products.m_rows.emplace_back();
-            row.m_kind = EReportRowKind::Technique;
-            row.m_cells[0].reserve(name.size() + 4);
-            row.m_cells[0].append("    ").append(name);
+            m_text.assign("    ").append(name);
+            products.AddRow(EReportRowKind::Technique, {m_text});
             for (const CResource& need : t->m_resources)
                 cost = SaturatingAdd(cost, PriceResourceNeed(need, qty, 0, NameHash(need.m_name)));
         }
@@ -428,24 +418,23 @@ struct CReportBuilder::Impl
             cost = m.ToCopper();
         }
         cost = SaturatingMul(cost, qty);
-        auto& cells = m_model.m_products.m_rows[productRow].m_cells;
-        cells[1] = IntToString(qty);
-        cells[3] = MoneyText(base);
-        cells[4] = MoneyText(cost);
+        products.SetCell(productRow, 1, IntToString(qty));
+        products.SetCell(productRow, 3, MoneyText(base));
+        products.SetCell(productRow, 4, MoneyText(cost));
         m_productsTotal = SaturatingAdd(m_productsTotal, ShownCopper(cost));
     }
 
     // The total row of a table whose column 4 adds up to `sum`, as shown.
     static void AddTotalRow(CReportTable& table, int64_t sum)
     {
-        table.m_rows.push_back(CReportRow{EReportRowKind::Total, {"", "", "", "Total", MoneyText(sum)}});
+        table.AddRow(EReportRowKind::Total, {"", "", "", "Total", MoneyText(sum)});
     }
 
     void UpdateSubcomponentRows()
     {
         Render();
-        auto& rows = m_model.m_resources.m_rows;
-        for (size_t i = 0; i < rows.size(); ++i) {
+        CReportTable& table = m_model.m_resources;
+        for (size_t i = 0; i < table.m_rows.size(); ++i) {
             const RowState& state = m_rowState[i];
             if (state.m_subRows == 0)
                 continue;
@@ -458,9 +447,8 @@ struct CReportBuilder::Impl
             for (uint32_t k = 0; k < state.m_subRows; ++k) {
                 const CResource& ing = state.m_sub->m_resources[k];
                 const int32_t units = UnitsAtLevel(ing, ing.m_skill == kTechSkill ? 0 : NeedLevel(ing.m_skill), 0);
-                CReportRow& row = rows[i + 1 + k];
                 const int64_t qty = SaturatingMul(batches, units);
-                row.m_cells[1] = IntToString(qty);
+                table.SetCell(i + 1 + k, 1, IntToString(qty));
                 if (m_options.m_inventory)
                     TakeOwned(i + 1 + k, ing.m_name, qty);
             }
@@ -483,6 +471,7 @@ struct CReportBuilder::Impl
     char* m_storeAt = nullptr;                        // the free end of the last block
     size_t m_storeLeft = 0;
     std::vector<RowState> m_rowState;
+    std::string m_text;               // an ingredient's or a technique's row name as it is put together
     std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
     bool m_rendered = false;
     // The sums of column 4 of both tables, each cell as it reads back.
@@ -511,8 +500,11 @@ void CReportBuilder::Reserve(size_t lines)
     // resource rows and fewer products rows, and a list that outgrows its room copies every row.
     m_impl->ReserveNames(lines * 2);
     m_impl->m_rowState.reserve(lines * 3);
+    // About forty bytes of cell text a row.
     m_impl->m_model.m_resources.m_rows.reserve(lines * 3);
+    m_impl->m_model.m_resources.m_text.reserve(lines * 3 * 40);
     m_impl->m_model.m_products.m_rows.reserve(lines * 3);
+    m_impl->m_model.m_products.m_text.reserve(lines * 3 * 40);
 }
 
 void CReportBuilder::AddOrderLine(const COrderLine& line)
@@ -588,9 +580,9 @@ CReportModel CReportBuilder::Finish()
     model.m_resourcesWithoutPrice = m_impl->m_resourcesWithoutPrice;
     if (m_impl->m_options.m_inventory) {
         model.m_usesInventory = true;
-        model.m_stillToBuy = model.m_resources.m_rows.back().m_cells[4];
+        model.m_stillToBuy = model.m_resources.Cell(model.m_resources.m_rows.size() - 1, 4);
     }
-    const std::string& total = model.m_products.m_rows.back().m_cells[4];
+    const std::string total(model.m_products.Cell(model.m_products.m_rows.size() - 1, 4));
     if (m_impl->m_options.m_addCharge) {
         CMoney shown = CMoney::FromText(total);
         const CMoney charge = CMoney::FromCopperValue(m_impl->m_costByTier[0]);
@@ -604,10 +596,31 @@ CReportModel CReportBuilder::Finish()
     return std::move(model);
 }
 
-std::string_view OwnedNameOfRow(const CReportRow& row)
+void CReportTable::SetCell(size_t row, size_t column, std::string_view text)
+{
+    // A span is 32 bits: a table's text past 4 GB could not be told where it stands.
+    if (m_text.size() + text.size() > std::numeric_limits<uint32_t>::max())
+        throw std::bad_alloc();
+    m_rows[row].m_cells[column] = {static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(text.size())};
+    m_text.append(text);
+}
+
+size_t CReportTable::AddRow(EReportRowKind kind, std::initializer_list<std::string_view> cells)
+{
+    const size_t row = m_rows.size();
+    m_rows.emplace_back().m_kind = kind;
+    size_t column = 0;
+    for (std::string_view text : cells)
+        if (column < 5)
+            SetCell(row, column++, text);
+    return row;
+}
+
+std::string_view OwnedNameOfRow(const CReportTable& table, size_t index)
 {
     constexpr std::string_view kIngredientOpen = "  -->(";
-    std::string_view name = row.m_cells[0];
+    const CReportRow& row = table.m_rows[index];
+    std::string_view name = table.Cell(index, 0);
     if (row.m_kind == EReportRowKind::SubResource) {
         if (name.starts_with(kIngredientOpen))
             name.remove_prefix(kIngredientOpen.size());

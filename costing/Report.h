@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,14 +22,20 @@ class CRepository;
 
 enum class EReportRowKind { Product, Technique, Resource, SubResource, Total };
 
+// Where a cell's text stands in its table's text (see CReportTable::Cell).
+struct CCellSpan
+{
+    uint32_t m_at = 0;
+    uint32_t m_size = 0;
+};
+
 struct CReportRow
 {
     EReportRowKind m_kind = EReportRowKind::Product;
-    std::array<std::string, 5> m_cells;
     // A resource row of a type the report prices whose name the price list lacks: its costs are
     // blank and the totals leave it out.
     bool m_noPrice = false;
-    bool operator==(const CReportRow&) const = default;
+    std::array<CCellSpan, 5> m_cells{};
 };
 
 // Colours are 0xRRGGBB.
@@ -52,10 +59,14 @@ struct COwnedCells
     bool operator==(const COwnedCells&) const = default;
 };
 
+// A table of the report. Its cells' texts stand one after another in one text that the table
+// owns, and each row says where its cells stand: a report of thousands of rows then needs no
+// allocation of its own for each cell, and its rows stay small.
 struct CReportTable
 {
     // Data rows; m_rows[i] stands at grid row i + 1.
     std::vector<CReportRow> m_rows;
+    std::string m_text; // the cells' texts
     // The "Owned" and "To Get" cells of each row, when the report takes owned materials off;
     // empty otherwise. They are kept beside the rows, which most reports build without them.
     std::vector<COwnedCells> m_ownedCells;
@@ -70,6 +81,18 @@ struct CReportTable
     }
 
     CReportRowStyle Style(size_t index) const { return ReportRowStyle(m_rows[index].m_kind, index + 1); }
+
+    // The text of a cell.
+    std::string_view Cell(size_t row, size_t column) const
+    {
+        const CCellSpan span = m_rows[row].m_cells[column];
+        return std::string_view(m_text).substr(span.m_at, span.m_size);
+    }
+    // Sets the text of a cell. The text is added to the table's text: a cell set again leaves
+    // its old text unused there.
+    void SetCell(size_t row, size_t column, std::string_view text);
+    // Appends a row of `kind` with these cells (empty where none is given); returns its index.
+    size_t AddRow(EReportRowKind kind, std::initializer_list<std::string_view> cells = {});
 
 private:
     static const std::string& NoText()
@@ -148,7 +171,7 @@ struct CReportModel
 
 // The name under which the owned quantity of a resources row is kept: the resource's name, or
 // for an ingredient row the ingredient's name inside "  -->(" and ")".
-std::string_view OwnedNameOfRow(const CReportRow& row);
+std::string_view OwnedNameOfRow(const CReportTable& table, size_t row);
 
 // Rebuilds the report of `order` from scratch, at the current profile's levels and costing
 // model and the current price list, with the options' types, "Fixed Prices" flags and owned

@@ -94,15 +94,14 @@ void FillGrid(CGridWidget& grid, const QString& format, const std::array<int, N>
         const CReportRow& row = table.m_rows[static_cast<size_t>(r)];
         const CReportRowStyle style = table.Style(static_cast<size_t>(r));
         const auto index = static_cast<size_t>(r);
-        const std::array<const std::string*, 7> cells = owned
-            ? std::array<const std::string*, 7>{&row.m_cells[0],     &row.m_cells[1], &table.Owned(index),
-                                                &table.ToGet(index), &row.m_cells[2], &row.m_cells[3],
-                                                &row.m_cells[4]}
-            : std::array<const std::string*, 7>{&row.m_cells[0], &row.m_cells[1], &row.m_cells[2], &row.m_cells[3],
-                                                &row.m_cells[4], nullptr,         nullptr};
+        const auto text = [&](size_t column) { return table.Cell(index, column); };
+        const std::array<std::string_view, 7> cells = owned
+            ? std::array<std::string_view, 7>{text(0), text(1), table.Owned(index), table.ToGet(index), text(2),
+                                              text(3), text(4)}
+            : std::array<std::string_view, 7>{text(0), text(1), text(2), text(3), text(4), {}, {}};
         for (size_t c = 0; c < N; ++c) {
             CGridModel::Cell& cell = model.CellAt(r, static_cast<int>(c));
-            cell.m_text = DecodeDataText(*cells[c]);
+            cell.m_text = DecodeDataText(cells[c]);
             cell.m_hasBack = style.m_background.has_value();
             cell.m_back = style.m_background ? ColorFromRgb(*style.m_background).rgb() : 0;
             cell.m_hasFore = c == 0 && style.m_firstTextColour.has_value();
@@ -291,7 +290,7 @@ void CPageReport::OfferPrice(int row)
     if (!resource.m_noPrice)
         return;
     // The name as the data holds it, so that the report finds the new price under it.
-    const std::string name = resource.m_cells[0];
+    const std::string name(m_report.m_resources.Cell(static_cast<size_t>(row), 0));
     const QString answer = m_context.m_prompts.GetText(
         this,
         QStringLiteral("%1 has no price. Add its price to the price list (for instance 2s 500c):")
@@ -309,7 +308,7 @@ void CPageReport::SetOwned(int row, const QString& text)
 {
     if (row < 0 || static_cast<size_t>(row) >= m_report.m_resources.m_rows.size())
         return;
-    const std::string name(OwnedNameOfRow(m_report.m_resources.m_rows[static_cast<size_t>(row)]));
+    const std::string name(OwnedNameOfRow(m_report.m_resources, static_cast<size_t>(row)));
     bool ok = false;
     const qlonglong qty = text.toLongLong(&ok);
     if (!ok || name.empty())

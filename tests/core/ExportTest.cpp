@@ -7,16 +7,41 @@
 
 namespace {
 
-CReportRow Row(EReportRowKind kind, std::array<std::string, 5> cells)
+struct CTestRow
 {
-    return CReportRow{kind, std::move(cells)};
+    EReportRowKind m_kind;
+    std::array<std::string, 5> m_cells;
+};
+
+CTestRow Row(EReportRowKind kind, std::array<std::string, 5> cells)
+{
+    return {kind, std::move(cells)};
+}
+
+CReportTable TableOf(const std::vector<CTestRow>& rows)
+{
+    CReportTable table;
+    for (const CTestRow& r : rows)
+        table.AddRow(r.m_kind, {r.m_cells[0], r.m_cells[1], r.m_cells[2], r.m_cells[3], r.m_cells[4]});
+    return table;
+}
+
+// Puts `rows` before the table's own rows.
+void InsertRows(CReportTable& table, std::vector<CTestRow> rows)
+{
+    for (size_t i = 0; i < table.m_rows.size(); ++i) {
+        CTestRow& r = rows.emplace_back(CTestRow{table.m_rows[i].m_kind, {}});
+        for (size_t c = 0; c < r.m_cells.size(); ++c)
+            r.m_cells[c] = table.Cell(i, c);
+    }
+    table = TableOf(rows);
 }
 
 CReportModel EmptyReport()
 {
     CReportModel m;
-    m.m_products.m_rows = {Row(EReportRowKind::Total, {"", "", "", "Total", ""})};
-    m.m_resources.m_rows = {Row(EReportRowKind::Total, {"", "", "", "Total", ""})};
+    m.m_products = TableOf({Row(EReportRowKind::Total, {"", "", "", "Total", ""})});
+    m.m_resources = TableOf({Row(EReportRowKind::Total, {"", "", "", "Total", ""})});
     return m;
 }
 
@@ -25,16 +50,19 @@ CReportModel SmallReport()
 {
     using K = EReportRowKind;
     CReportModel m;
-    m.m_products.m_rows = {
-        Row(K::Product, {"Sword", "2", "", "1s ", "2s "}), Row(K::Technique, {"    Edge", "", "", "", ""}),
-        Row(K::Technique, {"    Polish", "", "", "", ""}), Row(K::Product, {"Cap", "1", "", "", ""}),
-        Row(K::Product, {"Ring", "3", "", "5c ", "15c "}), Row(K::Technique, {"    Gleam", "", "", "", ""}),
+    m.m_products = TableOf({
+        Row(K::Product, {"Sword", "2", "", "1s ", "2s "}),
+        Row(K::Technique, {"    Edge", "", "", "", ""}),
+        Row(K::Technique, {"    Polish", "", "", "", ""}),
+        Row(K::Product, {"Cap", "1", "", "", ""}),
+        Row(K::Product, {"Ring", "3", "", "5c ", "15c "}),
+        Row(K::Technique, {"    Gleam", "", "", "", ""}),
         Row(K::Total, {"", "", "", "Total", "2s 15c "}),
-    };
-    m.m_resources.m_rows = {
+    });
+    m.m_resources = TableOf({
         Row(K::Resource, {"Ore", "7", " 95%", "-", "-"}),
         Row(K::Total, {"", "", "", "Total", ""}),
-    };
+    });
     return m;
 }
 
@@ -172,11 +200,10 @@ TEST(ExportTest, HtmlNamesTheDataItRestsOn)
 TEST(ExportTest, CellTextsCannotBreakTheFormats)
 {
     CReportModel m = EmptyReport();
-    m.m_products.m_rows.insert(m.m_products.m_rows.begin(),
-                               {Row(EReportRowKind::Product, {"Axe, \"Grim\" <b>&</b>", "1", "", "", ""}),
-                                Row(EReportRowKind::Technique, {"    <script>", "", "", "", ""})});
-    m.m_resources.m_rows.insert(m.m_resources.m_rows.begin(),
-                                Row(EReportRowKind::Resource, {"Line\nBreak\r", "1", "100%", "", ""}));
+    InsertRows(m.m_products,
+               {Row(EReportRowKind::Product, {"Axe, \"Grim\" <b>&</b>", "1", "", "", ""}),
+                Row(EReportRowKind::Technique, {"    <script>", "", "", "", ""})});
+    InsertRows(m.m_resources, {Row(EReportRowKind::Resource, {"Line\nBreak\r", "1", "100%", "", ""})});
 
     const std::string csv = FormatCsv(m);
     EXPECT_NE(csv.find(WithLineEnds("\n\"Axe, \"\"Grim\"\" <b>&</b>\", , \n    <script>, , \n")), std::string::npos)
@@ -205,11 +232,11 @@ TEST(ExportTest, CellTextsCannotBreakTheFormats)
 TEST(ExportTest, CsvCellsAreNeverRunAsFormulas)
 {
     CReportModel m = EmptyReport();
-    m.m_products.m_rows.insert(m.m_products.m_rows.begin(),
-                               {Row(EReportRowKind::Product, {"=HYPERLINK(\"x\")", "1", "", "+1", "@SUM(A1)"}),
-                                Row(EReportRowKind::Product, {"Axe=+@", "1", "", "-", "-"}),
-                                Row(EReportRowKind::Product, {"-2+3", "1", "", "\tcmd", "\r=1"}),
-                                Row(EReportRowKind::Product, {"-5", "1", "", "-0.25", "--"})});
+    InsertRows(m.m_products,
+               {Row(EReportRowKind::Product, {"=HYPERLINK(\"x\")", "1", "", "+1", "@SUM(A1)"}),
+                Row(EReportRowKind::Product, {"Axe=+@", "1", "", "-", "-"}),
+                Row(EReportRowKind::Product, {"-2+3", "1", "", "\tcmd", "\r=1"}),
+                Row(EReportRowKind::Product, {"-5", "1", "", "-0.25", "--"})});
     const std::string csv = FormatCsv(m);
     EXPECT_NE(csv.find(WithLineEnds("\n\"'=HYPERLINK(\"\"x\"\")\", '+1, '@SUM(A1)\n"
                                     "Axe=+@, -, -\n"
@@ -224,15 +251,14 @@ TEST(ExportTest, CsvCellsAreNeverRunAsFormulas)
 TEST(ExportTest, CellsOfEitherEncodingAreWrittenAsUtf8)
 {
     CReportModel m = EmptyReport();
-    m.m_products.m_rows.insert(m.m_products.m_rows.begin(),
-                               {Row(EReportRowKind::Product,
-                                    {"Caf\xE9 Stra\xDF"
-                                     "e",
-                                     "1", "", "", ""}),
-                                Row(EReportRowKind::Technique, {"    \x93Keen\x94", "", "", "", ""})});
-    m.m_resources.m_rows.insert(
-        m.m_resources.m_rows.begin(),
-        Row(EReportRowKind::Resource, {"Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", "1", "", "", ""}));
+    InsertRows(m.m_products,
+               {Row(EReportRowKind::Product,
+                    {"Caf\xE9 Stra\xDF"
+                     "e",
+                     "1", "", "", ""}),
+                Row(EReportRowKind::Technique, {"    \x93Keen\x94", "", "", "", ""})});
+    InsertRows(m.m_resources,
+               {Row(EReportRowKind::Resource, {"Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", "1", "", "", ""})});
     const std::string cafe = "Caf\xC3\xA9 Stra\xC3\x9F"
                              "e";
     const std::string keen = "\xE2\x80\x9CKeen\xE2\x80\x9D";

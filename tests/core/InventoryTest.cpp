@@ -19,8 +19,8 @@ std::vector<OwnedRow> OwnedRows(const CReportTable& table)
 {
     std::vector<OwnedRow> out;
     for (size_t i = 0; i < table.m_rows.size(); ++i) {
-        const CReportRow& row = table.m_rows[i];
-        out.push_back({row.m_cells[0], row.m_cells[1], table.Owned(i), table.ToGet(i), row.m_cells[4]});
+        out.push_back({std::string(table.Cell(i, 0)), std::string(table.Cell(i, 1)), table.Owned(i), table.ToGet(i),
+                       std::string(table.Cell(i, 4))});
     }
     return out;
 }
@@ -83,7 +83,7 @@ TEST(Inventory, WorkedExample)
     const CInventory all = Owning({{"Steel Ingot", 45}, {"Iron Bar", 21}});
     EXPECT_EQ(ShoppingListLines(sword.Report(&all)), std::vector<std::string>{});
     // The products table is what the order is worth, owned or not.
-    EXPECT_EQ(r.m_products.m_rows, sword.Report(nullptr).m_products.m_rows);
+    EXPECT_EQ(OwnedRows(r.m_products), OwnedRows(sword.Report(nullptr).m_products));
     EXPECT_EQ(r.m_totalShown, sword.Report(nullptr).m_totalShown);
 }
 
@@ -160,7 +160,7 @@ TEST(Inventory, WithoutOneTheReportIsAsBefore)
         EXPECT_EQ(r.m_resources.Owned(i), "");
         EXPECT_EQ(r.m_resources.ToGet(i), "");
     }
-    EXPECT_EQ(r.m_resources.m_rows[0].m_cells[4], "90s ");
+    EXPECT_EQ(r.m_resources.Cell(0, 4), "90s ");
 }
 
 TEST(Inventory, FileReadsAndSavesWhole)

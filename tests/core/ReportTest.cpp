@@ -16,8 +16,11 @@ using Cells = std::array<std::string, 5>;
 std::vector<Cells> CellsOf(const CReportTable& table)
 {
     std::vector<Cells> out;
-    for (const CReportRow& row : table.m_rows)
-        out.push_back(row.m_cells);
+    for (size_t i = 0; i < table.m_rows.size(); ++i) {
+        Cells& cells = out.emplace_back();
+        for (size_t c = 0; c < cells.size(); ++c)
+            cells[c] = table.Cell(i, c);
+    }
     return out;
 }
 
@@ -134,8 +137,8 @@ TEST(ReportTest, EfficiencyIsARunningPairwiseAverageOfTheShownValues)
                 Line(Item("Line " + std::to_string(i), 1, "Head", {Res("Ore", skill, 0, 1, 1000, 1)}), 1), 1);
             const CReportModel r = RebuildReport(order, repo, CReportOptions());
             ASSERT_EQ(r.m_resources.m_rows.size(), 2u) << c.what;
-            EXPECT_EQ(r.m_resources.m_rows[0].m_cells[2], c.shown[i]) << c.what << ", after line " << i + 1;
-            EXPECT_EQ(r.m_resources.m_rows[0].m_cells[1], std::to_string(i + 1)) << c.what;
+            EXPECT_EQ(r.m_resources.Cell(0, 2), c.shown[i]) << c.what << ", after line " << i + 1;
+            EXPECT_EQ(r.m_resources.Cell(0, 1), std::to_string(i + 1)) << c.what;
         }
     }
 }
@@ -184,8 +187,8 @@ TEST(ReportTest, FixedPricesApplyPerItemBeforeTheQuantity)
         options.m_addMarkup = c.markupFlag;
         const COrder order = OrderOf({Line(Item("Ring", c.tier, "Finger", {Comp("Gem", 1)}), c.qty)});
         const CReportModel r = RebuildReport(order, repo, options);
-        EXPECT_EQ(r.m_products.m_rows[0].m_cells[3], c.base) << c.what;
-        EXPECT_EQ(r.m_products.m_rows[0].m_cells[4], c.final) << c.what;
+        EXPECT_EQ(r.m_products.Cell(0, 3), c.base) << c.what;
+        EXPECT_EQ(r.m_products.Cell(0, 4), c.final) << c.what;
     }
 }
 
@@ -197,7 +200,7 @@ TEST(ReportTest, ChargeIsAddedOnlyToTheTotalShown)
     CReportOptions charge;
     charge.m_addCharge = true;
     const CReportModel r = RebuildReport(OrderOf({Line(Item("Ring", 1, "Finger", {Comp("Gem", 1)}), 1)}), repo, charge);
-    EXPECT_EQ(r.m_products.m_rows.back().m_cells[4], "2s 200c ");
+    EXPECT_EQ(r.m_products.Cell(r.m_products.m_rows.size() - 1, 4), "2s 200c ");
     EXPECT_EQ(r.m_totalShown, "4s 100c ");
     EXPECT_EQ(r.m_charge, "1s 900c ");
     const CReportModel without =
@@ -217,11 +220,11 @@ TEST(ReportTest, ResourcesWithoutAPriceAreCountedAndMarked)
     const CReportModel all = RebuildReport(order, repo, CReportOptions());
     EXPECT_EQ(all.m_resourcesWithoutPrice, 2u);
     std::vector<std::string> marked;
-    for (const CReportRow& row : all.m_resources.m_rows)
-        if (row.m_noPrice)
-            marked.push_back(row.m_cells[0]);
+    for (size_t i = 0; i < all.m_resources.m_rows.size(); ++i)
+        if (all.m_resources.m_rows[i].m_noPrice)
+            marked.emplace_back(all.m_resources.Cell(i, 0));
     EXPECT_EQ(marked, (std::vector<std::string>{"Fang", "Dust"}));
-    EXPECT_EQ(all.m_resources.m_rows.back().m_cells[4], "1s ");
+    EXPECT_EQ(all.m_resources.Cell(all.m_resources.m_rows.size() - 1, 4), "1s ");
 
     // An unknown name is of the "Others" type: without that box nothing is missing.
     CReportOptions noOthers;
@@ -253,12 +256,12 @@ TEST(ReportTest, TypeFilterDecidesWhatIsPriced)
         {"", "", "", "Total", "3s "},
     };
     EXPECT_EQ(CellsOf(drops.m_resources), expected);
-    EXPECT_EQ(drops.m_products.m_rows[0].m_cells[3], "1s ");
+    EXPECT_EQ(drops.m_products.Cell(0, 3), "1s ");
 
     // With every box cleared the base cost is empty, the cost per item still applies.
     const CReportModel nothing = RebuildReport(OrderOf({Line(f, 2)}), repo, none);
-    EXPECT_EQ(nothing.m_products.m_rows[0].m_cells[3], "");
-    EXPECT_EQ(nothing.m_products.m_rows[0].m_cells[4], "100c ");
+    EXPECT_EQ(nothing.m_products.Cell(0, 3), "");
+    EXPECT_EQ(nothing.m_products.Cell(0, 4), "100c ");
 }
 
 TEST(ReportTest, UnpricedRowKeepsItsEfficiencyAndTechRowShowsDash)
@@ -274,9 +277,9 @@ TEST(ReportTest, UnpricedRowKeepsItsEfficiencyAndTechRowShowsDash)
         Line(Item("Two", 1, "Head", {Res("Fang", "B", 0, 2, 100, 1), Comp("Ore", 5)}), 1),
     });
     const CReportModel r = RebuildReport(order, repo, metalOnly);
-    EXPECT_EQ(r.m_resources.m_rows[0].m_cells, (Cells{"Fang", "4", " 90%", "-", "-"}));
+    EXPECT_EQ(CellsOf(r.m_resources)[0], (Cells{"Fang", "4", " 90%", "-", "-"}));
     // A priced "Tech" need writes "-" into the efficiency of the row it joins.
-    EXPECT_EQ(r.m_resources.m_rows[1].m_cells, (Cells{"Ore", "7", "-", "1c ", "7c "}));
+    EXPECT_EQ(CellsOf(r.m_resources)[1], (Cells{"Ore", "7", "-", "1c ", "7c "}));
 }
 
 TEST(ReportTest, SubcomponentRowsShowTheirBatches)
@@ -302,7 +305,7 @@ TEST(ReportTest, SubcomponentRowsShowTheirBatches)
     };
     EXPECT_EQ(CellsOf(r.m_resources), expected);
     EXPECT_EQ(KindsOf(r.m_resources)[1], EReportRowKind::SubResource);
-    EXPECT_EQ(r.m_products.m_rows[0].m_cells[4], "4c ");
+    EXPECT_EQ(r.m_products.Cell(0, 4), "4c ");
 }
 
 // A nameless resource has its own row, and the ingredient rows of a subcomponent are filed
@@ -364,9 +367,8 @@ TEST(ReportTest, NeedsTakeTheirLinesSkillAdjustment)
         const CReportModel r = RebuildReport(OrderOf({PageLine(repo, plate, 1, c.techs)}), repo, CReportOptions());
         const std::string what = std::to_string(c.level) + " " + testing::PrintToString(c.techs);
         ASSERT_FALSE(r.m_resources.m_rows.empty()) << what;
-        EXPECT_EQ(r.m_resources.m_rows[0].m_cells, (Cells{"Iron Bar", c.qty, c.efficiency, "1s 500c ", c.total}))
-            << what;
-        EXPECT_EQ(r.m_products.m_rows[0].m_cells[3], c.total) << what;
+        EXPECT_EQ(CellsOf(r.m_resources)[0], (Cells{"Iron Bar", c.qty, c.efficiency, "1s 500c ", c.total})) << what;
+        EXPECT_EQ(r.m_products.Cell(0, 3), c.total) << what;
     }
 }
 
@@ -380,7 +382,7 @@ TEST(ReportTest, TooLowStaysOnTheRowOfANeedBelowItsMinimum)
     const COrderLine high = Line(Item("Two", 1, "Head", {Res("Ore", "High", 0, 2, 100, 1)}), 1);
     const COrderLine tech = Line(Item("Three", 1, "Head", {Comp("Ore", 1)}), 1);
     auto shown = [&repo](std::initializer_list<COrderLine> lines) {
-        return RebuildReport(OrderOf(lines), repo, CReportOptions()).m_resources.m_rows[0].m_cells[2];
+        return std::string(RebuildReport(OrderOf(lines), repo, CReportOptions()).m_resources.Cell(0, 2));
     };
     EXPECT_EQ(shown({low, high}), "Too Low");
     EXPECT_EQ(shown({high, low}), "Too Low");
@@ -414,8 +416,8 @@ TEST(ReportTest, FirstEntryOfASkillNamedTwiceGivesItsLevel)
     const CFormula f =
         Item("Plate", 1, "Chest", {Res("Bar", "Smithing", 100, 20, 200, 10), Res("Ore", "Mining", 0, 3, 100, 1)});
     const CReportModel r = RebuildReport(OrderOf({Line(f, 1)}), repo, CReportOptions());
-    EXPECT_EQ(r.m_resources.m_rows[0].m_cells, (Cells{"Bar", "15", " 50%", "", ""}));
-    EXPECT_EQ(r.m_resources.m_rows[1].m_cells, (Cells{"Ore", "1", "100%", "", ""}));
+    EXPECT_EQ(CellsOf(r.m_resources)[0], (Cells{"Bar", "15", " 50%", "", ""}));
+    EXPECT_EQ(CellsOf(r.m_resources)[1], (Cells{"Ore", "1", "100%", "", ""}));
 }
 
 // One work record serves the whole rebuild: a technique name held by two groups resolves to
@@ -471,33 +473,36 @@ TEST(ReportTest, OneItemReportsWhatTheCraftPageShowsOnTheBundledData)
                     for (const CResourceLine& l : page)
                         if (l.m_kind != CResourceLine::Kind::Ingredient)
                             ++uses[l.m_resource];
-                    const auto& rows = report.m_resources.m_rows;
+                    const std::vector<Cells> rows = CellsOf(report.m_resources);
+                    const auto& kinds = report.m_resources.m_rows;
                     for (size_t i = 0; i < page.size(); ++i) {
                         const CResourceLine& l = page[i];
                         if (l.m_kind != CResourceLine::Kind::Resource || uses[l.m_resource] != 1)
                             continue;
-                        auto row = std::find_if(rows.begin(), rows.end(), [&l](const CReportRow& r) {
-                            return r.m_kind == EReportRowKind::Resource && r.m_cells[0] == l.m_resource;
-                        });
-                        ASSERT_NE(row, rows.end()) << what << ": " << l.m_resource;
+                        size_t at = 0;
+                        while (at < rows.size() &&
+                               !(kinds[at].m_kind == EReportRowKind::Resource && rows[at][0] == l.m_resource))
+                            ++at;
+                        ASSERT_LT(at, rows.size()) << what << ": " << l.m_resource;
+                        const Cells* row = &rows[at];
                         const bool low = l.m_efficiency == kTooLow;
                         tooLow += low;
                         // Below the minimum level the page shows "minimum->optimum" and prices the minimum.
                         const std::string need = low ? l.m_need.substr(0, l.m_need.find("->")) : l.m_need;
-                        EXPECT_EQ(row->m_cells[1], need) << what << ": " << l.m_resource;
-                        EXPECT_EQ(row->m_cells[2], l.m_skillUsed == kTechSkill ? "-" : l.m_efficiency)
+                        EXPECT_EQ((*row)[1], need) << what << ": " << l.m_resource;
+                        EXPECT_EQ((*row)[2], l.m_skillUsed == kTechSkill ? "-" : l.m_efficiency)
                             << what << ": " << l.m_resource;
-                        if (row->m_cells[3] != "-") {
-                            EXPECT_EQ(row->m_cells[4], l.m_total) << what << ": " << l.m_resource;
+                        if ((*row)[3] != "-") {
+                            EXPECT_EQ((*row)[4], l.m_total) << what << ": " << l.m_resource;
                         }
                         // The ingredient lines follow their resource on both.
                         for (size_t k = i + 1; k < page.size() && page[k].m_kind == CResourceLine::Kind::Ingredient;
                              ++k) {
-                            const CReportRow& sub = *(row + static_cast<std::ptrdiff_t>(k - i));
-                            EXPECT_EQ(sub.m_kind, EReportRowKind::SubResource) << what;
+                            const Cells& sub = rows[at + (k - i)];
+                            EXPECT_EQ(kinds[at + (k - i)].m_kind, EReportRowKind::SubResource) << what;
                             if (page[k].m_efficiency == kTooLow)
                                 continue; // the page shows the amounts' range, not a count
-                            EXPECT_EQ("(" + sub.m_cells[1] + ")", page[k].m_need) << what << ": " << sub.m_cells[0];
+                            EXPECT_EQ("(" + sub[1] + ")", page[k].m_need) << what << ": " << sub[0];
                             ++ingredients;
                         }
                         ++compared;
@@ -538,8 +543,8 @@ TEST(ReportTest, TechniqueComponentNamingASubcomponentLeavesOtherRowsAlone)
                                   Line(Item("Cap", 2, "Head", {Res("Leather", "Smithing", 0, 2, 100, 1)}), 1)});
     const CReportModel r = RebuildReport(order, repo, CReportOptions());
     ASSERT_EQ(r.m_resources.m_rows.size(), 3u);
-    EXPECT_EQ(r.m_resources.m_rows[0].m_cells[0], "Ingot");
-    EXPECT_EQ(r.m_resources.m_rows[1].m_cells, (Cells{"Leather", "1", "100%", "", ""}));
+    EXPECT_EQ(r.m_resources.Cell(0, 0), "Ingot");
+    EXPECT_EQ(CellsOf(r.m_resources)[1], (Cells{"Leather", "1", "100%", "", ""}));
 }
 
 TEST(ReportTest, UnnamedNeedGetsItsOwnRowBesideIngredientRows)
