@@ -171,7 +171,7 @@ struct CReportModel
 
 // The name under which the owned quantity of a resources row is kept: the resource's name, or
 // for an ingredient row the ingredient's name inside "  -->(" and ")".
-std::string_view OwnedNameOfRow(const CReportTable& table, size_t row);
+std::string_view OwnedNameOfRow(const CReportTable& table, size_t index);
 
 // Rebuilds the report of `order` from scratch, at the current profile's levels and costing
 // model and the current price list, with the options' types, "Fixed Prices" flags and owned
