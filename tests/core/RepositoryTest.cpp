@@ -251,7 +251,7 @@ TEST(Repository, NamesLookedUpTogetherFindWhatEachFindsAlone)
     EXPECT_TRUE(repo.FindFormulasAnyCraft({}).empty());
 }
 
-TEST(NameIndex, KeysAreTellApartByThemselvesNotByTheirHash)
+TEST(NameIndex, KeysAreToldApartByThemselvesNotByTheirHash)
 {
     struct Case
     {
