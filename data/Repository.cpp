@@ -38,13 +38,32 @@ uint64_t PrefixHash(std::string_view prefix, std::string_view name)
 
 } // namespace
 
+// Tests whether the key of entry `i` of `index`, the name at its first place, is `name`.
+auto CRepository::PlacesNamed(const CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name)
+{
+    return [&index, &lists, name](uint32_t i) { return At(lists, index.m_places[i].m_first).m_name == name; };
+}
+
+// Tests whether the technique at entry `i` of the prefix places is named `name` in a group of
+// that name prefix.
+auto CRepository::PrefixPlaceNamed(std::string_view prefix, std::string_view name) const
+{
+    return [this, prefix, name](uint32_t i) {
+        const Location loc = m_prefixPlaces[i];
+        return At(m_techGroups, loc).m_name == name && NamePrefix(m_techGroups[loc.first].m_name) == prefix;
+    };
+}
+
+// Tests whether the subcomponent at entry `i` of the subcomponent places is named `name`.
+auto CRepository::SubcomponentNamed(std::string_view name) const
+{
+    return [this, name](uint32_t i) { return At(m_crafts, m_subcomponentPlaces[i]).m_name == name; };
+}
+
 void CRepository::AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name, Location where)
 {
     const auto next = static_cast<uint32_t>(index.m_places.size());
-    const uint32_t found = index.m_index.FindOrAdd(HashText(name), next, [&](uint32_t i) {
-        const Location first = index.m_places[i].m_first;
-        return lists[first.first].m_formulas[first.second].m_name == name;
-    });
+    const uint32_t found = index.m_index.FindOrAdd(HashText(name), next, PlacesNamed(index, lists, name));
     if (found == CNameIndex::kNone)
         index.m_places.push_back(Places{where, {}});
     else
@@ -54,10 +73,7 @@ void CRepository::AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists
 const CRepository::Places* CRepository::FindPlaces(const CPlacesIndex& index, const std::vector<CCraft>& lists,
                                                    std::string_view name, uint64_t hash)
 {
-    const uint32_t found = index.m_index.Find(hash, [&](uint32_t i) {
-        const Location first = index.m_places[i].m_first;
-        return lists[first.first].m_formulas[first.second].m_name == name;
-    });
+    const uint32_t found = index.m_index.Find(hash, PlacesNamed(index, lists, name));
     return found == CNameIndex::kNone ? nullptr : &index.m_places[found];
 }
 
@@ -73,9 +89,7 @@ void CRepository::AddCraft(CCraft craft)
         AddPlace(m_formulasByName, m_crafts, name, {ci, fi});
         if (isSub) {
             const auto next = static_cast<uint32_t>(m_subcomponentPlaces.size());
-            if (m_subcomponents.FindOrAdd(HashText(name), next, [&](uint32_t i) {
-                    return At(m_crafts, m_subcomponentPlaces[i]).m_name == name;
-                }) == CNameIndex::kNone)
+            if (m_subcomponents.FindOrAdd(HashText(name), next, SubcomponentNamed(name)) == CNameIndex::kNone)
                 m_subcomponentPlaces.emplace_back(ci, fi);
         }
     }
@@ -91,10 +105,8 @@ void CRepository::AddTechniqueGroup(CCraft group)
         const std::string_view name = stored.m_formulas[ti].m_name;
         AddPlace(m_techniquesByName, m_techGroups, name, {gi, ti});
         const auto next = static_cast<uint32_t>(m_prefixPlaces.size());
-        if (m_techniquesByPrefix.FindOrAdd(PrefixHash(prefix, name), next, [&](uint32_t i) {
-                const Location loc = m_prefixPlaces[i];
-                return At(m_techGroups, loc).m_name == name && NamePrefix(m_techGroups[loc.first].m_name) == prefix;
-            }) == CNameIndex::kNone)
+        if (m_techniquesByPrefix.FindOrAdd(PrefixHash(prefix, name), next, PrefixPlaceNamed(prefix, name)) ==
+            CNameIndex::kNone)
             m_prefixPlaces.emplace_back(gi, ti);
     }
 }
@@ -163,8 +175,7 @@ std::vector<const CFormula*> CRepository::FindFormulasAnyCraft(const std::vector
 
 const CFormula* CRepository::FindSubcomponent(std::string_view name) const
 {
-    const uint32_t found = m_subcomponents.Find(
-        HashText(name), [&](uint32_t i) { return At(m_crafts, m_subcomponentPlaces[i]).m_name == name; });
+    const uint32_t found = m_subcomponents.Find(HashText(name), SubcomponentNamed(name));
     return found == CNameIndex::kNone ? nullptr : &At(m_crafts, m_subcomponentPlaces[found]);
 }
 
@@ -174,10 +185,7 @@ const CTechnique* CRepository::FindTechnique(std::string_view name, std::string_
     if (!places)
         return nullptr;
     const std::string_view prefix = NamePrefix(workName);
-    const uint32_t preferred = m_techniquesByPrefix.Find(PrefixHash(prefix, name), [&](uint32_t i) {
-        const Location loc = m_prefixPlaces[i];
-        return At(m_techGroups, loc).m_name == name && NamePrefix(m_techGroups[loc.first].m_name) == prefix;
-    });
+    const uint32_t preferred = m_techniquesByPrefix.Find(PrefixHash(prefix, name), PrefixPlaceNamed(prefix, name));
     return &At(m_techGroups, preferred != CNameIndex::kNone ? m_prefixPlaces[preferred] : places->m_first);
 }
 

@@ -99,6 +99,10 @@ private:
         return lists[loc.first].m_formulas[loc.second];
     }
     static void AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name, Location where);
+    // Key tests for the indexes below: whether the entry of a number is the one looked for.
+    static auto PlacesNamed(const CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name);
+    auto PrefixPlaceNamed(std::string_view prefix, std::string_view name) const;
+    auto SubcomponentNamed(std::string_view name) const;
     static const Places* FindPlaces(const CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name,
                                     uint64_t hash);
 
