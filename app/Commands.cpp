@@ -14,7 +14,6 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <new>
@@ -595,16 +594,6 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     if (format != "table" && format != "csv" && format != "html")
         return UsageError("report: unknown format " + format, err);
 
-    // The order file needs no data: it is read and taken apart while the data directory loads,
-    // and its faults are told where they always were, after the data's.
-    std::future<COrderRead> orderRead = std::async(std::launch::async | std::launch::deferred, [path = *orderPath] {
-        COrderRead read;
-        std::string text;
-        read.m_read = ReadWholeFile(path, text, kMaxReadSize, &read.m_reason);
-        if (read.m_read)
-            read.m_file.emplace(std::move(text));
-        return read;
-    });
     CCommandObject<CRepository> loaded;
     CRepository& repo = *loaded;
     if (int status = LoadForCommand(line, store, repo, err))
@@ -631,7 +620,10 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
 
     CCommandObject<COrderRead> readObject;
     COrderRead& read = *readObject;
-    read = orderRead.get();
+    std::string orderText;
+    read.m_read = ReadWholeFile(*orderPath, orderText, kMaxReadSize, &read.m_reason);
+    if (read.m_read)
+        read.m_file.emplace(std::move(orderText));
     if (!read.m_read) {
         Error(err) << "Cannot read " << *orderPath << ": " << read.m_reason << "\n";
         return 1;

@@ -41,9 +41,8 @@ public:
     virtual void ResetTryout() { }
 };
 
-// An order file's text taken apart into its items, not yet matched with any data. Taking a
-// file apart needs no data directory, so a command can do it while the data loads, then hand it
-// to COrder::LoadOrder.
+// An order file's text taken apart into its items, not yet matched with any data: taking a file
+// apart needs no data directory. COrder::LoadOrder matches it with the data.
 class COrderFile
 {
 public:
