@@ -142,7 +142,8 @@ bool NearOldPlace(const QPoint& place)
 void WaitForFrame(const QWidget& framed, const QWidget& window)
 {
     const auto strut = [](const QWidget& w) { return w.geometry().topLeft() - w.frameGeometry().topLeft(); };
-    QTRY_COMPARE(strut(window), strut(framed));
+    // A window manager on a busy machine can take seconds to frame a new window.
+    QTRY_COMPARE_WITH_TIMEOUT(strut(window), strut(framed), 20000);
 }
 
 } // namespace
