@@ -161,7 +161,7 @@ struct CReportBuilder::Impl
     {
         const uint64_t hash = HashText(skill);
         KnownLevel& known = m_knownLevels[hash % m_knownLevels.size()];
-        if (!known.m_set || known.m_hash != hash || known.m_skill != skill)
+        if (!known.m_set || known.m_hash != hash || !SameText(known.m_skill, skill))
             known = {hash, skill, Level(skill), true};
         return known.m_level;
     }
@@ -217,11 +217,12 @@ struct CReportBuilder::Impl
     NameEntry& Entry(std::string_view name, uint32_t hash)
     {
         const auto next = static_cast<uint32_t>(m_entries.size());
-        const uint32_t found = m_names.FindOrAdd(hash, next, [&](uint32_t i) { return m_entries[i].m_name == name; });
+        const uint32_t found = m_names.FindOrAdd(hash, next, [&](uint32_t i) { return SameText(m_entryNames[i], name); });
         if (found != CNameIndex::kNone)
             return m_entries[found];
         NameEntry& added = m_entries.emplace_back();
         added.m_name = KeepName(name);
+        m_entryNames.push_back(added.m_name);
         return added;
     }
 
@@ -467,6 +468,7 @@ struct CReportBuilder::Impl
     int32_t m_markup = 0;
     CNameIndex m_names; // entry indexes by name; the entries live in a deque, which never moves them
     std::deque<NameEntry> m_entries;
+    std::vector<std::string_view> m_entryNames; // each entry's name again, side by side for the lookups
     std::vector<std::unique_ptr<char[]>> m_nameStore; // the entries' names, in blocks
     char* m_storeAt = nullptr;                        // the free end of the last block
     size_t m_storeLeft = 0;
@@ -499,6 +501,7 @@ void CReportBuilder::Reserve(size_t lines)
     // Room for three rows of each table a line: game-sized data needs about two and a half
     // resource rows and fewer products rows, and a list that outgrows its room copies every row.
     m_impl->ReserveNames(lines * 2);
+    m_impl->m_entryNames.reserve(lines * 2);
     m_impl->m_rowState.reserve(lines * 3);
     // About forty bytes of cell text a row.
     m_impl->m_model.m_resources.m_rows.reserve(lines * 3);

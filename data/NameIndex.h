@@ -31,14 +31,62 @@ inline uint64_t HashText(std::string_view text)
         h ^= h >> 29;
     }
     if (n > 0) {
+        // The last bytes in one word without a byte-by-byte copy: read with the bytes before
+        // them when the text has that many, else from two overlapping halves.
         uint64_t word = 0;
-        std::memcpy(&word, p, n);
+        if (text.size() >= 8) {
+            std::memcpy(&word, p + n - 8, 8);
+            word >>= (8 - n) * 8; // little-endian: the bytes before the tail are the low ones
+        } else if (n >= 4) {
+            uint32_t low = 0, high = 0;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            word = low | (uint64_t{high} << ((n - 4) * 8));
+        } else {
+            // One to three bytes; the length is already in the hash.
+            word = uint64_t{static_cast<unsigned char>(p[0])} | uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+                   uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+        }
         h = (h ^ word) * kMul;
     }
     h ^= h >> 32;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 29;
     return h;
+}
+
+// Whether two texts are equal, compared in words where they are short: the keys of the name
+// indexes are names of a few dozen bytes, compared once per lookup, where a call into memcmp
+// would cost more than the comparison.
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    const auto word = [](const char* at) {
+        uint64_t w;
+        std::memcpy(&w, at, 8);
+        return w;
+    };
+    const auto half = [](const char* at) {
+        uint32_t w;
+        std::memcpy(&w, at, 4);
+        return w;
+    };
+    if (n >= 8) {
+        if (n > 16)
+            return word(p) == word(q) && std::memcmp(p + 8, q + 8, n - 8) == 0;
+        // Two words that meet or overlap cover the text.
+        return word(p) == word(q) && word(p + n - 8) == word(q + n - 8);
+    }
+    if (n >= 4)
+        return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
 }
 
 // An open-addressed index of small numbers by hash: each slot holds a key's hash beside its

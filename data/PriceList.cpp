@@ -38,13 +38,13 @@ void CPriceList::Append(CComponentPrice entry)
 {
     const auto index = static_cast<uint32_t>(m_entries.size());
     m_firstByName.FindOrAdd(HashText(entry.m_name), index,
-                            [&](uint32_t i) { return m_entries[i].m_name == entry.m_name; });
+                            [&](uint32_t i) { return SameText(m_entries[i].m_name, entry.m_name); });
     m_entries.push_back(std::move(entry));
 }
 
 uint32_t CPriceList::FirstOfName(std::string_view name) const
 {
-    return m_firstByName.Find(HashText(name), [&](uint32_t i) { return m_entries[i].m_name == name; });
+    return m_firstByName.Find(HashText(name), [&](uint32_t i) { return SameText(m_entries[i].m_name, name); });
 }
 
 namespace {

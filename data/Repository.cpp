@@ -41,7 +41,7 @@ uint64_t PrefixHash(std::string_view prefix, std::string_view name)
 // Tests whether the key of entry `i` of `index`, the name at its first place, is `name`.
 auto CRepository::PlacesNamed(const CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name)
 {
-    return [&index, &lists, name](uint32_t i) { return At(lists, index.m_places[i].m_first).m_name == name; };
+    return [&index, &lists, name](uint32_t i) { return SameText(At(lists, index.m_places[i].m_first).m_name, name); };
 }
 
 // Tests whether the technique at entry `i` of the prefix places is named `name` in a group of
@@ -50,14 +50,14 @@ auto CRepository::PrefixPlaceNamed(std::string_view prefix, std::string_view nam
 {
     return [this, prefix, name](uint32_t i) {
         const Location loc = m_prefixPlaces[i];
-        return At(m_techGroups, loc).m_name == name && NamePrefix(m_techGroups[loc.first].m_name) == prefix;
+        return SameText(At(m_techGroups, loc).m_name, name) && NamePrefix(m_techGroups[loc.first].m_name) == prefix;
     };
 }
 
 // Tests whether the subcomponent at entry `i` of the subcomponent places is named `name`.
 auto CRepository::SubcomponentNamed(std::string_view name) const
 {
-    return [this, name](uint32_t i) { return At(m_crafts, m_subcomponentPlaces[i]).m_name == name; };
+    return [this, name](uint32_t i) { return SameText(At(m_crafts, m_subcomponentPlaces[i]).m_name, name); };
 }
 
 void CRepository::AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists, std::string_view name, Location where)

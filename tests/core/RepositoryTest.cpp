@@ -283,6 +283,30 @@ TEST(NameIndex, KeysAreToldApartByThemselvesNotByTheirHash)
     }
 }
 
+// The word-wise comparison and the hash's tail read a text in overlapping pieces: a text of
+// any length must differ from one that differs in any single byte, at any place, and equal
+// its copy kept elsewhere.
+TEST(NameIndex, TextsOfEveryLengthDifferInEachByte)
+{
+    for (size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i)
+            text += static_cast<char>('a' + i % 26);
+        const std::string copy = text;
+        EXPECT_TRUE(SameText(text, copy)) << n;
+        EXPECT_EQ(HashText(text), HashText(copy)) << n;
+        EXPECT_FALSE(SameText(text, text + "a")) << n;
+        EXPECT_FALSE(SameText(text + "a", text)) << n;
+        for (size_t at = 0; at < n; ++at) {
+            std::string changed = text;
+            changed[at] = static_cast<char>(changed[at] ^ 0x80);
+            EXPECT_FALSE(SameText(text, changed)) << n << " at " << at;
+            EXPECT_FALSE(SameText(changed, text)) << n << " at " << at;
+            EXPECT_NE(HashText(text), HashText(changed)) << n << " at " << at;
+        }
+    }
+}
+
 // Every reader reads its elements inside the file's top element only: one standing after the
 // top element's closing line is not part of the file.
 TEST(Readers, ElementsAfterTheTopElementsClosingLineAreIgnored)
