@@ -547,9 +547,11 @@ void CReportBuilder::AddOrderLines(const std::vector<COrderLine>& lines)
             for (size_t at = 0; at < needs.size() * sizeof(CResource); at += 64)
                 PrefetchMemory(bytes + at);
         }
-        if (i + kNamesAhead < n)
+        if (i + kNamesAhead < n) {
+            PrefetchMemory(lines[i + kNamesAhead].Formula().m_name.data()); // the products row's name
             for (const CResource& need : needsOf(i + kNamesAhead))
                 PrefetchMemory(need.m_name.data());
+        }
         if (i + kSlotsAhead < n)
             hashLine(i + kSlotsAhead);
         if (i + kEntriesAhead < n)
