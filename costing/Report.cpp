@@ -101,21 +101,22 @@ CTypeFilter ApplyFilterPreset(EFilterPreset preset, const CTypeFilter& current)
 struct CReportBuilder::Impl
 {
     // What the resources table knows about one cell-0 text: the rows carrying it and the
-    // price list entry of that name, looked up once.
-    struct NameEntry
+    // price list entry of that name, looked up once. A need reads its name's entry and then its
+    // row's state, so each fits in one cache line.
+    struct alignas(64) NameEntry
     {
+        std::string_view m_name; // kept in the builder's name store
+        CMoney m_cost;           // the price list's, kept here so that a repeated name needs no other lookup
         uint32_t m_firstRow = kNoRow;
-        std::vector<uint32_t> m_moreRows;
+        uint32_t m_moreRows = kNoRow; // the list in m_moreRowLists of its other rows, if it has any
+        int m_type = kOtherType;
         bool m_looked = false;
         bool m_hasPrice = false;
-        int m_type = kOtherType;
-        CMoney m_cost;           // the price list's, kept here so that a repeated name needs no other lookup
-        std::string_view m_name; // kept in the builder's name store
     };
     // A resources row as numbers; its cells are written once, after the last need. The
     // efficiency is kept as the value on display, so the running average starts from the
     // rounded number a reader of the grid would see.
-    struct RowState
+    struct alignas(64) RowState
     {
         enum class Eff : uint8_t { Empty, Dash, Number };
         int64_t m_qty = 0;
@@ -123,14 +124,13 @@ struct CReportBuilder::Impl
         // are counted from these, as the Craft page counts them.
         int64_t m_baseQty = 0;
         double m_shown = 0.0; // "-" and an empty cell read as 0
+        CMoney m_unit;
+        const CFormula* m_sub = nullptr; // the subcomponent these rows belong to
+        uint32_t m_subRows = 0;          // ingredient rows right below this row
         Eff m_eff = Eff::Empty;
         bool m_tooLow = false;  // a need averaged into the shown value is below its minimum level
         bool m_touched = false; // a need has written the row
         bool m_priced = false;  // the last need priced it
-        CMoney m_unit;
-        int64_t m_toGet = 0;             // the quantity less what is owned, with an inventory
-        uint32_t m_subRows = 0;          // ingredient rows right below this row
-        const CFormula* m_sub = nullptr; // the subcomponent these rows belong to
     };
     static constexpr uint32_t kNoRow = std::numeric_limits<uint32_t>::max();
 
@@ -217,22 +217,26 @@ struct CReportBuilder::Impl
     NameEntry& Entry(std::string_view name, uint32_t hash)
     {
         const auto next = static_cast<uint32_t>(m_entries.size());
-        const uint32_t found = m_names.FindOrAdd(hash, next, [&](uint32_t i) { return SameText(m_entryNames[i], name); });
+        const uint32_t found = m_names.FindOrAdd(hash, next, [&](uint32_t i) { return SameText(m_entries[i].m_name, name); });
         if (found != CNameIndex::kNone)
             return m_entries[found];
         NameEntry& added = m_entries.emplace_back();
         added.m_name = KeepName(name);
-        m_entryNames.push_back(added.m_name);
         return added;
     }
 
     uint32_t AddResourceRow(NameEntry& e, EReportRowKind kind, std::string_view name, const RowState& state)
     {
         const auto row = static_cast<uint32_t>(m_model.m_resources.AddRow(kind, {name}));
-        if (e.m_firstRow == kNoRow)
+        if (e.m_firstRow == kNoRow) {
             e.m_firstRow = row;
-        else
-            e.m_moreRows.push_back(row);
+        } else {
+            if (e.m_moreRows == kNoRow) {
+                e.m_moreRows = static_cast<uint32_t>(m_moreRowLists.size());
+                m_moreRowLists.emplace_back();
+            }
+            m_moreRowLists[e.m_moreRows].push_back(row);
+        }
         m_rowState.push_back(state);
         return row;
     }
@@ -301,8 +305,9 @@ struct CReportBuilder::Impl
 
         if (e.m_firstRow != kNoRow) {
             UpdateRow(e.m_firstRow, v);
-            for (uint32_t row : e.m_moreRows)
-                UpdateRow(row, v);
+            if (e.m_moreRows != kNoRow)
+                for (uint32_t row : m_moreRowLists[e.m_moreRows])
+                    UpdateRow(row, v);
         } else {
             RowState state;
             state.m_touched = true;
@@ -360,6 +365,7 @@ struct CReportBuilder::Impl
         const size_t rows = table.m_rows.size();
         if (m_options.m_inventory) {
             m_ownedLeft.assign(m_options.m_inventory->Entries().size(), -1);
+            m_toGet.assign(rows, 0);
             table.m_ownedCells.resize(rows);
         }
         for (size_t i = 0; i < rows; ++i) {
@@ -367,16 +373,16 @@ struct CReportBuilder::Impl
             if (!state.m_touched)
                 continue;
             table.SetCell(i, 1, IntToString(state.m_qty));
-            state.m_toGet = state.m_qty;
+            int64_t toGet = state.m_qty;
             if (m_options.m_inventory && table.m_rows[i].m_kind == EReportRowKind::Resource)
-                state.m_toGet = TakeOwned(i, table.Cell(i, 0), state.m_qty);
+                toGet = m_toGet[i] = TakeOwned(i, table.Cell(i, 0), state.m_qty);
             if (state.m_eff == RowState::Eff::Dash)
                 table.SetCell(i, 2, "-");
             else if (state.m_eff == RowState::Eff::Number)
                 table.SetCell(i, 2, state.m_tooLow ? std::string(kTooLow) : FormatPercent(state.m_shown));
             table.SetCell(i, 3, state.m_priced ? state.m_unit.Format() : std::string("-"));
             if (state.m_priced) {
-                const int64_t cost = SaturatingMul(state.m_unit.ToCopper(), state.m_toGet);
+                const int64_t cost = SaturatingMul(state.m_unit.ToCopper(), toGet);
                 table.SetCell(i, 4, MoneyText(cost));
                 m_resourcesTotal = SaturatingAdd(m_resourcesTotal, ShownCopper(cost));
             } else {
@@ -441,7 +447,7 @@ struct CReportBuilder::Impl
                 continue;
             // Owned subcomponents came off in Render: the ingredients are for what is still to
             // get, counted without the lines' skill adjustments.
-            const int64_t owned = state.m_qty - state.m_toGet;
+            const int64_t owned = m_options.m_inventory ? state.m_qty - m_toGet[i] : 0;
             const int64_t toGet =
                 owned > 0 ? std::max<int64_t>(0, SaturatingAdd(state.m_baseQty, -owned)) : state.m_baseQty;
             const int64_t batches = Batches(toGet, state.m_sub->m_qtyProduced);
@@ -466,15 +472,18 @@ struct CReportBuilder::Impl
     const CProfileList::CSkillLevels& m_levels;
     std::array<int64_t, 7> m_costByTier{};
     int32_t m_markup = 0;
-    CNameIndex m_names; // entry indexes by name; the entries live in a deque, which never moves them
-    std::deque<NameEntry> m_entries;
-    std::vector<std::string_view> m_entryNames; // each entry's name again, side by side for the lookups
+    CNameIndex m_names; // entry indexes by name
+    // The entries in the order their names were first seen. One may move when another is
+    // added, so no reference to an entry is held across an addition.
+    std::vector<NameEntry> m_entries;
+    std::vector<std::vector<uint32_t>> m_moreRowLists;
     std::vector<std::unique_ptr<char[]>> m_nameStore; // the entries' names, in blocks
     char* m_storeAt = nullptr;                        // the free end of the last block
     size_t m_storeLeft = 0;
     std::vector<RowState> m_rowState;
     std::string m_text;               // an ingredient's or a technique's row name as it is put together
     std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
+    std::vector<int64_t> m_toGet;     // per row, with an inventory: the quantity less what is owned
     bool m_rendered = false;
     // The sums of column 4 of both tables, each cell as it reads back.
     int64_t m_productsTotal = 0;
@@ -501,7 +510,7 @@ void CReportBuilder::Reserve(size_t lines)
     // Room for three rows of each table a line: game-sized data needs about two and a half
     // resource rows and fewer products rows, and a list that outgrows its room copies every row.
     m_impl->ReserveNames(lines * 2);
-    m_impl->m_entryNames.reserve(lines * 2);
+    m_impl->m_entries.reserve(lines * 2);
     m_impl->m_rowState.reserve(lines * 3);
     // About forty bytes of cell text a row.
     m_impl->m_model.m_resources.m_rows.reserve(lines * 3);
