@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
+#include <charconv>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -40,6 +40,28 @@ std::string MoneyText(int64_t copper)
 int64_t ShownCopper(int64_t copper)
 {
     return std::clamp<int64_t>(copper, 0, CMoney::kMaxCopper);
+}
+
+// Cells whose numbers are written straight into the table's text, without a string of their
+// own: a report writes tens of thousands of them.
+void SetMoneyCell(CReportTable& table, size_t row, size_t column, const CMoney& money)
+{
+    char text[CMoney::kMaxFormatSize];
+    table.SetCell(row, column, std::string_view(text, static_cast<size_t>(money.FormatTo(text) - text)));
+}
+
+// The cell MoneyText(copper) gives.
+void SetCopperCell(CReportTable& table, size_t row, size_t column, int64_t copper)
+{
+    SetMoneyCell(table, row, column, CMoney::FromCopperValue(copper));
+}
+
+// The cell IntToString(value) gives.
+void SetIntCell(CReportTable& table, size_t row, size_t column, int64_t value)
+{
+    char text[24];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    table.SetCell(row, column, std::string_view(text, static_cast<size_t>(end.ptr - text)));
 }
 
 constexpr int kOtherType = 9; // "Other": the type of a name missing from the price list
@@ -107,6 +129,7 @@ struct CReportBuilder::Impl
     {
         std::string_view m_name; // kept in the builder's name store
         CMoney m_cost;           // the price list's, kept here so that a repeated name needs no other lookup
+        int64_t m_costCopper = 0; // m_cost in copper, or 0 without a price
         uint32_t m_firstRow = kNoRow;
         uint32_t m_moreRows = kNoRow; // the list in m_moreRowLists of its other rows, if it has any
         int m_type = kOtherType;
@@ -287,14 +310,17 @@ struct CReportBuilder::Impl
             const CComponentPrice* price = m_repo.m_priceList.Find(need.m_name);
             e.m_hasPrice = price != nullptr;
             e.m_type = price ? ComponentTypeIndex(price->m_type) : kOtherType;
-            if (price)
+            if (price) {
                 e.m_cost = price->m_cost;
+                e.m_costCopper = e.m_cost.ToCopper();
+            }
         }
         // The amount and efficiency the Craft page shows for this need: every level of the
         // resource raised by the line's skill adjustment.
         NeedValues v;
         v.m_priced = e.m_type >= 0 && m_options.m_types[static_cast<size_t>(e.m_type)];
         v.m_unit = e.m_hasPrice ? e.m_cost : CMoney();
+        const int64_t unitCopper = e.m_costCopper;
         v.m_tech = need.m_skill == kTechSkill;
         const int32_t level = v.m_tech ? 0 : NeedLevel(need.m_skill);
         v.m_tooLow = !v.m_tech && int64_t(level) < int64_t(need.m_minLevel) + adj;
@@ -332,7 +358,7 @@ struct CReportBuilder::Impl
                     m_rowState[row].m_subRows = static_cast<uint32_t>(sub->m_resources.size());
                 }
         }
-        return v.m_priced ? SaturatingMul(v.m_unit.ToCopper(), units) : 0;
+        return v.m_priced ? SaturatingMul(unitCopper, units) : 0;
     }
 
     // Takes what the inventory still holds of `name` off `qty` and writes the row's "Owned" and
@@ -372,7 +398,7 @@ struct CReportBuilder::Impl
             RowState& state = m_rowState[i];
             if (!state.m_touched)
                 continue;
-            table.SetCell(i, 1, IntToString(state.m_qty));
+            SetIntCell(table, i, 1, state.m_qty);
             int64_t toGet = state.m_qty;
             if (m_options.m_inventory && table.m_rows[i].m_kind == EReportRowKind::Resource)
                 toGet = m_toGet[i] = TakeOwned(i, table.Cell(i, 0), state.m_qty);
@@ -380,10 +406,13 @@ struct CReportBuilder::Impl
                 table.SetCell(i, 2, "-");
             else if (state.m_eff == RowState::Eff::Number)
                 table.SetCell(i, 2, state.m_tooLow ? std::string(kTooLow) : FormatPercent(state.m_shown));
-            table.SetCell(i, 3, state.m_priced ? state.m_unit.Format() : std::string("-"));
+            if (state.m_priced)
+                SetMoneyCell(table, i, 3, state.m_unit);
+            else
+                table.SetCell(i, 3, "-");
             if (state.m_priced) {
                 const int64_t cost = SaturatingMul(state.m_unit.ToCopper(), toGet);
-                table.SetCell(i, 4, MoneyText(cost));
+                SetCopperCell(table, i, 4, cost);
                 m_resourcesTotal = SaturatingAdd(m_resourcesTotal, ShownCopper(cost));
             } else {
                 table.SetCell(i, 4, "-");
@@ -425,9 +454,9 @@ struct CReportBuilder::Impl
             cost = m.ToCopper();
         }
         cost = SaturatingMul(cost, qty);
-        products.SetCell(productRow, 1, IntToString(qty));
-        products.SetCell(productRow, 3, MoneyText(base));
-        products.SetCell(productRow, 4, MoneyText(cost));
+        SetIntCell(products, productRow, 1, qty);
+        SetCopperCell(products, productRow, 3, base);
+        SetCopperCell(products, productRow, 4, cost);
         m_productsTotal = SaturatingAdd(m_productsTotal, ShownCopper(cost));
     }
 
@@ -455,7 +484,7 @@ struct CReportBuilder::Impl
                 const CResource& ing = state.m_sub->m_resources[k];
                 const int32_t units = UnitsAtLevel(ing, ing.m_skill == kTechSkill ? 0 : NeedLevel(ing.m_skill), 0);
                 const int64_t qty = SaturatingMul(batches, units);
-                table.SetCell(i + 1 + k, 1, IntToString(qty));
+                SetIntCell(table, i + 1 + k, 1, qty);
                 if (m_options.m_inventory)
                     TakeOwned(i + 1 + k, ing.m_name, qty);
             }

@@ -98,14 +98,17 @@ CMoney CMoney::FromEditors(int64_t gold, int32_t silver, int32_t copper, const C
 
 std::string CMoney::Format() const
 {
-    // Four fields of at most ten digits, a unit and a blank each. Reports format tens of
-    // thousands of amounts, so the text is put together in place.
-    char text[48];
-    char* end = PutField(text, m_m, 'm');
+    char text[kMaxFormatSize];
+    return std::string(text, FormatTo(text));
+}
+
+char* CMoney::FormatTo(char* out) const
+{
+    // Reports format tens of thousands of amounts, so the text is put together in place.
+    char* end = PutField(out, m_m, 'm');
     end = PutField(end, m_gold, 'g');
     end = PutField(end, m_silver, 's');
-    end = PutField(end, m_copper, 'c');
-    return std::string(text, end);
+    return PutField(end, m_copper, 'c');
 }
 
 void CMoney::Parse(std::string_view text)

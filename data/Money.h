@@ -33,6 +33,10 @@ public:
 
     // "1g 234s 123c ": each positive field with its letter and a space, m first; empty for zero.
     std::string Format() const;
+    // The longest text Format gives: four fields of ten digits, a letter and a space.
+    static constexpr size_t kMaxFormatSize = 48;
+    // Writes Format's text at `out`, which has room for kMaxFormatSize bytes; returns its end.
+    char* FormatTo(char* out) const;
     // Digits accumulate; "c", "s", "g" and "m" assign them to a field; other bytes are skipped.
     void Parse(std::string_view text);
 
