@@ -127,7 +127,7 @@ struct CReportBuilder::Impl
     // row's state, so each fits in one cache line.
     struct alignas(64) NameEntry
     {
-        std::string_view m_name; // kept in the builder's name store
+        CCellSpan m_name; // where NameOf finds it; set with the entry's first row
         CMoney m_cost;           // the price list's, kept here so that a repeated name needs no other lookup
         int64_t m_costCopper = 0; // m_cost in copper, or 0 without a price
         uint32_t m_firstRow = kNoRow;
@@ -217,35 +217,24 @@ struct CReportBuilder::Impl
         }
     }
 
-    // A copy of `name` that lives as long as the builder, beside the names kept before it, so
-    // that the names compared on every lookup stay close together in memory.
-    std::string_view KeepName(std::string_view name)
+    // An entry's name: the text of its first row's first cell. The names of the resources
+    // table are written one after the other while the needs are added, so the names compared
+    // on every lookup stay close together in memory.
+    std::string_view NameOf(const NameEntry& e) const
     {
-        if (m_storeLeft < name.size()) {
-            constexpr size_t kBlockSize = size_t{64} * 1024;
-            const size_t size = std::max(kBlockSize, name.size());
-            m_nameStore.push_back(std::make_unique<char[]>(size));
-            m_storeAt = m_nameStore.back().get();
-            m_storeLeft = size;
-        }
-        if (!name.empty())
-            std::memcpy(m_storeAt, name.data(), name.size());
-        const std::string_view kept(m_storeAt, name.size());
-        m_storeAt += name.size();
-        m_storeLeft -= name.size();
-        return kept;
+        return std::string_view(m_model.m_resources.m_text.data() + e.m_name.m_at, e.m_name.m_size);
     }
 
     NameEntry& Entry(std::string_view name) { return Entry(name, NameHash(name)); }
     NameEntry& Entry(std::string_view name, uint32_t hash)
     {
         const auto next = static_cast<uint32_t>(m_entries.size());
-        const uint32_t found = m_names.FindOrAdd(hash, next, [&](uint32_t i) { return SameText(m_entries[i].m_name, name); });
+        const uint32_t found =
+            m_names.FindOrAdd(hash, next, [&](uint32_t i) { return SameText(NameOf(m_entries[i]), name); });
         if (found != CNameIndex::kNone)
             return m_entries[found];
-        NameEntry& added = m_entries.emplace_back();
-        added.m_name = KeepName(name);
-        return added;
+        // No lookup comes before the row that names it: the caller adds that row next.
+        return m_entries.emplace_back();
     }
 
     uint32_t AddResourceRow(NameEntry& e, EReportRowKind kind, std::string_view name, const RowState& state)
@@ -253,6 +242,7 @@ struct CReportBuilder::Impl
         const auto row = static_cast<uint32_t>(m_model.m_resources.AddRow(kind, {name}));
         if (e.m_firstRow == kNoRow) {
             e.m_firstRow = row;
+            e.m_name = m_model.m_resources.m_rows[row].m_cells[0];
         } else {
             if (e.m_moreRows == kNoRow) {
                 e.m_moreRows = static_cast<uint32_t>(m_moreRowLists.size());
@@ -506,9 +496,6 @@ struct CReportBuilder::Impl
     // added, so no reference to an entry is held across an addition.
     std::vector<NameEntry> m_entries;
     std::vector<std::vector<uint32_t>> m_moreRowLists;
-    std::vector<std::unique_ptr<char[]>> m_nameStore; // the entries' names, in blocks
-    char* m_storeAt = nullptr;                        // the free end of the last block
-    size_t m_storeLeft = 0;
     std::vector<RowState> m_rowState;
     std::string m_text;               // an ingredient's or a technique's row name as it is put together
     std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
@@ -538,7 +525,7 @@ void CReportBuilder::Reserve(size_t lines)
 {
     // Room for three rows of each table a line: game-sized data needs about two and a half
     // resource rows and fewer products rows, and a list that outgrows its room copies every row.
-    m_impl->ReserveNames(lines * 2);
+    m_impl->ReserveNames(lines);
     m_impl->m_entries.reserve(lines * 2);
     m_impl->m_rowState.reserve(lines * 3);
     // About forty bytes of cell text a row.
