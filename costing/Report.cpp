@@ -138,8 +138,8 @@ struct CReportBuilder::Impl
     };
     // A resources row as numbers; its cells are written once, after the last need. The
     // efficiency is kept as the value on display, so the running average starts from the
-    // rounded number a reader of the grid would see.
-    struct alignas(64) RowState
+    // rounded number a reader of the grid would see. Two fit in a cache line.
+    struct alignas(32) RowState
     {
         enum class Eff : uint8_t { Empty, Dash, Number };
         int64_t m_qty = 0;
@@ -147,13 +147,18 @@ struct CReportBuilder::Impl
         // are counted from these, as the Craft page counts them.
         int64_t m_baseQty = 0;
         double m_shown = 0.0; // "-" and an empty cell read as 0
-        CMoney m_unit;
-        const CFormula* m_sub = nullptr; // the subcomponent these rows belong to
-        uint32_t m_subRows = 0;          // ingredient rows right below this row
+        // The entry of the row's name, whose price is the unit price of every need of the row.
+        uint32_t m_entry = kNoRow;
         Eff m_eff = Eff::Empty;
         bool m_tooLow = false;  // a need averaged into the shown value is below its minimum level
         bool m_touched = false; // a need has written the row
         bool m_priced = false;  // the last need priced it
+    };
+    // A row of a subcomponent, with its ingredient rows right below it.
+    struct SubcomponentRows
+    {
+        uint32_t m_row = 0;
+        const CFormula* m_sub = nullptr;
     };
     static constexpr uint32_t kNoRow = std::numeric_limits<uint32_t>::max();
 
@@ -251,6 +256,7 @@ struct CReportBuilder::Impl
             m_moreRowLists[e.m_moreRows].push_back(row);
         }
         m_rowState.push_back(state);
+        m_rowState.back().m_entry = static_cast<uint32_t>(&e - m_entries.data());
         return row;
     }
 
@@ -264,7 +270,6 @@ struct CReportBuilder::Impl
         bool m_tech = false;
         bool m_tooLow = false;
         double m_eff = 0.0;
-        CMoney m_unit;
         int64_t m_add = 0;
         int64_t m_baseAdd = 0;
     };
@@ -278,7 +283,6 @@ struct CReportBuilder::Impl
         state.m_priced = need.m_priced;
         if (!need.m_priced)
             return; // the efficiency keeps its value
-        state.m_unit = need.m_unit;
         if (need.m_tech) {
             state.m_eff = RowState::Eff::Dash;
             state.m_shown = 0.0;
@@ -309,7 +313,6 @@ struct CReportBuilder::Impl
         // resource raised by the line's skill adjustment.
         NeedValues v;
         v.m_priced = e.m_type >= 0 && m_options.m_types[static_cast<size_t>(e.m_type)];
-        v.m_unit = e.m_hasPrice ? e.m_cost : CMoney();
         const int64_t unitCopper = e.m_costCopper;
         v.m_tech = need.m_skill == kTechSkill;
         const int32_t level = v.m_tech ? 0 : NeedLevel(need.m_skill);
@@ -330,7 +333,6 @@ struct CReportBuilder::Impl
             state.m_qty = v.m_add;
             state.m_baseQty = v.m_baseAdd;
             state.m_priced = v.m_priced;
-            state.m_unit = v.m_unit;
             state.m_eff = v.m_tech ? RowState::Eff::Dash : RowState::Eff::Number;
             state.m_shown = v.m_tech ? 0.0 : Shown(v.m_eff);
             state.m_tooLow = v.m_tooLow;
@@ -344,8 +346,7 @@ struct CReportBuilder::Impl
                         m_text.assign("  -->(").append(ing.m_name).append(1, ')');
                         AddResourceRow(Entry(m_text), EReportRowKind::SubResource, m_text, RowState());
                     }
-                    m_rowState[row].m_sub = sub;
-                    m_rowState[row].m_subRows = static_cast<uint32_t>(sub->m_resources.size());
+                    m_subcomponentRows.push_back({row, sub});
                 }
         }
         return v.m_priced ? SaturatingMul(unitCopper, units) : 0;
@@ -396,15 +397,15 @@ struct CReportBuilder::Impl
                 table.SetCell(i, 2, "-");
             else if (state.m_eff == RowState::Eff::Number)
                 table.SetCell(i, 2, state.m_tooLow ? std::string(kTooLow) : FormatPercent(state.m_shown));
-            if (state.m_priced)
-                SetMoneyCell(table, i, 3, state.m_unit);
-            else
-                table.SetCell(i, 3, "-");
             if (state.m_priced) {
-                const int64_t cost = SaturatingMul(state.m_unit.ToCopper(), toGet);
+                const NameEntry& e = m_entries[state.m_entry];
+                const CMoney unit = e.m_hasPrice ? e.m_cost : CMoney();
+                SetMoneyCell(table, i, 3, unit);
+                const int64_t cost = SaturatingMul(unit.ToCopper(), toGet);
                 SetCopperCell(table, i, 4, cost);
                 m_resourcesTotal = SaturatingAdd(m_resourcesTotal, ShownCopper(cost));
             } else {
+                table.SetCell(i, 3, "-");
                 table.SetCell(i, 4, "-");
             }
         }
@@ -460,25 +461,24 @@ struct CReportBuilder::Impl
     {
         Render();
         CReportTable& table = m_model.m_resources;
-        for (size_t i = 0; i < table.m_rows.size(); ++i) {
+        for (const SubcomponentRows& rows : m_subcomponentRows) {
+            const size_t i = rows.m_row;
             const RowState& state = m_rowState[i];
-            if (state.m_subRows == 0)
-                continue;
+            const CFormula& sub = *rows.m_sub;
             // Owned subcomponents came off in Render: the ingredients are for what is still to
             // get, counted without the lines' skill adjustments.
             const int64_t owned = m_options.m_inventory ? state.m_qty - m_toGet[i] : 0;
             const int64_t toGet =
                 owned > 0 ? std::max<int64_t>(0, SaturatingAdd(state.m_baseQty, -owned)) : state.m_baseQty;
-            const int64_t batches = Batches(toGet, state.m_sub->m_qtyProduced);
-            for (uint32_t k = 0; k < state.m_subRows; ++k) {
-                const CResource& ing = state.m_sub->m_resources[k];
+            const int64_t batches = Batches(toGet, sub.m_qtyProduced);
+            for (size_t k = 0; k < sub.m_resources.size(); ++k) {
+                const CResource& ing = sub.m_resources[k];
                 const int32_t units = UnitsAtLevel(ing, ing.m_skill == kTechSkill ? 0 : NeedLevel(ing.m_skill), 0);
                 const int64_t qty = SaturatingMul(batches, units);
                 SetIntCell(table, i + 1 + k, 1, qty);
                 if (m_options.m_inventory)
                     TakeOwned(i + 1 + k, ing.m_name, qty);
             }
-            i += state.m_subRows;
         }
     }
 
@@ -497,6 +497,7 @@ struct CReportBuilder::Impl
     std::vector<NameEntry> m_entries;
     std::vector<std::vector<uint32_t>> m_moreRowLists;
     std::vector<RowState> m_rowState;
+    std::vector<SubcomponentRows> m_subcomponentRows; // in row order
     std::string m_text;               // an ingredient's or a technique's row name as it is put together
     std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
     std::vector<int64_t> m_toGet;     // per row, with an inventory: the quantity less what is owned
