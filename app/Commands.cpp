@@ -434,13 +434,62 @@ CChangedCell ShowChanged(std::string_view trimmed)
     return {std::string(shown), DisplayWidth(shown)};
 }
 
+// Text put together a row at a time. With a stream it is passed on in pieces of about
+// kPieceSize bytes, so that a long report never stands whole in memory; without one it is kept
+// for Take.
+class CTextOut
+{
+public:
+    explicit CTextOut(std::ostream* stream = nullptr)
+        : m_stream(stream)
+    {
+        m_buffer.resize(kPieceSize);
+    }
+    // Room for `n` bytes at the end, to be written and then given back to Commit.
+    char* Room(size_t n)
+    {
+        if (m_stream && m_used > 0 && m_used + n > m_buffer.size())
+            Flush();
+        if (m_used + n > m_buffer.size())
+            m_buffer.resize(std::max(m_buffer.size() * 2, m_used + n));
+        return m_buffer.data() + m_used;
+    }
+    // Keeps what was written from Room's answer up to `end`.
+    void Commit(const char* end) { m_used = static_cast<size_t>(end - m_buffer.data()); }
+    void Append(std::string_view text)
+    {
+        char* p = Room(text.size());
+        std::memcpy(p, text.data(), text.size());
+        Commit(p + text.size());
+    }
+    // Passes what is kept on to the stream.
+    void Flush()
+    {
+        if (m_stream && m_used > 0)
+            m_stream->write(m_buffer.data(), static_cast<std::streamsize>(m_used));
+        m_used = 0;
+    }
+    std::string Take()
+    {
+        m_buffer.resize(m_used);
+        m_used = 0;
+        return std::move(m_buffer);
+    }
+
+private:
+    static constexpr size_t kPieceSize = size_t{64} * 1024;
+    std::ostream* m_stream;
+    std::string m_buffer;
+    size_t m_used = 0;
+};
+
 // One table as aligned text: the first column left-aligned, the others right-aligned, two
 // blanks between columns, a rule under the header. A column is as wide as its widest text, up to
 // kMaxColumnWidth, so that one long name cannot pad every other row to its length. A first pass
 // measures the columns and keeps the few cells that had to change; the second writes the rows
 // straight into `out`. `cell(row, column)` gives the text of a cell.
 template <size_t N, class CellFn>
-void WriteTable(std::string& out, const std::array<std::string_view, N>& headers, size_t rowCount, CellFn cell)
+void WriteTable(CTextOut& out, const std::array<std::string_view, N>& headers, size_t rowCount, CellFn cell)
 {
     const auto text = [&](size_t r, size_t c) -> std::string_view { return r == 0 ? headers[c] : cell(r - 1, c); };
     // Each cell's shown width as the first pass found it, or kChanged for a cell kept in `changed`;
@@ -450,7 +499,6 @@ void WriteTable(std::string& out, const std::array<std::string_view, N>& headers
     std::vector<uint8_t> asIs((rowCount + 1) * N);
     std::vector<CChangedCell> changed; // in the order of the cells
     std::array<size_t, N> width{};
-    size_t extraBytes = 0; // bytes beyond one a column, from characters of several bytes
     for (size_t r = 0, at = 0; r <= rowCount; ++r)
         for (size_t c = 0; c < N; ++c, ++at) {
             std::string_view shown;
@@ -461,17 +509,13 @@ void WriteTable(std::string& out, const std::array<std::string_view, N>& headers
                 asIs[at] = kChanged;
                 const CChangedCell& cut = changed.emplace_back(ShowChanged(shown));
                 width[c] = std::max(width[c], cut.m_width);
-                extraBytes += cut.m_text.size() - cut.m_width;
             }
         }
     size_t ruleWidth = 0;
     for (size_t c = 0; c < N; ++c)
         ruleWidth += width[c] + (c ? 2 : 0);
 
-    // Every row fits in the rule's width and the line end, but for the extra bytes of its cells.
-    const size_t start = out.size();
-    out.resize(start + (rowCount + 2) * (ruleWidth + kLineEnd.size()) + extraBytes);
-    char* p = out.data() + start;
+    char* p = nullptr;
     const auto put = [&p](std::string_view s) {
         std::memcpy(p, s.data(), s.size());
         p += s.size();
@@ -482,6 +526,15 @@ void WriteTable(std::string& out, const std::array<std::string_view, N>& headers
     };
     size_t nextChanged = 0;
     for (size_t r = 0, at = 0; r <= rowCount; ++r) {
+        // A row fits in the rule's width and the line end, but for the extra bytes of its
+        // changed cells; the header row has the rule under it.
+        size_t room = ruleWidth + kLineEnd.size() + (r == 0 ? ruleWidth + kLineEnd.size() : 0);
+        for (size_t c = 0, k = nextChanged; c < N; ++c)
+            if (asIs[at + c] == kChanged) {
+                room += changed[k].m_text.size() - changed[k].m_width;
+                ++k;
+            }
+        p = out.Room(room);
         char* const rowStart = p;
         for (size_t c = 0; c < N; ++c, ++at) {
             std::string_view shown;
@@ -512,18 +565,18 @@ void WriteTable(std::string& out, const std::array<std::string_view, N>& headers
             p += ruleWidth;
             put(kLineEnd);
         }
+        out.Commit(p);
     }
-    out.resize(static_cast<size_t>(p - out.data()));
 }
 
-std::string FormatReportTable(const CReportModel& report)
+// The report as the table command shows it, written to `out`.
+void WriteReportTable(const CReportModel& report, CTextOut& out)
 {
-    std::string out;
     // The products table's third column is hidden.
     WriteTable(out, std::array{kProductsHeaders[0], kProductsHeaders[1], kProductsHeaders[3], kProductsHeaders[4]},
                report.m_products.m_rows.size(),
                [&](size_t r, size_t c) -> std::string_view { return report.m_products.Cell(r, c < 2 ? c : c + 1); });
-    out += kLineEnd;
+    out.Append(kLineEnd);
     const size_t resources = report.m_resources.m_rows.size();
     if (report.m_usesInventory) {
         WriteTable(out, kOwnedResourcesHeaders, resources, [&](size_t r, size_t c) -> std::string_view {
@@ -540,11 +593,13 @@ std::string FormatReportTable(const CReportModel& report)
         WriteTable(out, kResourcesHeaders, resources,
                    [&](size_t r, size_t c) -> std::string_view { return report.m_resources.Cell(r, c); });
     }
-    out += kLineEnd;
-    out.append(TrimRight("Total Cost: " + report.m_totalShown)).append(kLineEnd);
-    if (report.m_usesInventory)
-        out.append(TrimRight("Still To Buy: " + report.m_stillToBuy)).append(kLineEnd);
-    return out;
+    out.Append(kLineEnd);
+    out.Append(TrimRight("Total Cost: " + report.m_totalShown));
+    out.Append(kLineEnd);
+    if (report.m_usesInventory) {
+        out.Append(TrimRight("Still To Buy: " + report.m_stillToBuy));
+        out.Append(kLineEnd);
+    }
 }
 
 bool ParseTypes(const std::string& list, CTypeFilter& types, std::string& error)
@@ -641,10 +696,23 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     CCommandObject<CReportModel> reportObject;
     CReportModel& report = *reportObject;
     report = RebuildReport(order, repo, reportOptions);
-    const std::string text = format == "csv" ? FormatCsv(report)
-        : format == "html"                   ? FormatHtml(report)
-                                             : FormatReportTable(report);
-    if (const std::string* output = options.Last("--output")) {
+    const std::string* output = options.Last("--output");
+    if (format == "table" && !output) {
+        // Straight to standard output, a piece at a time.
+        CTextOut table(&out);
+        WriteReportTable(report, table);
+        table.Flush();
+        return 0;
+    }
+    std::string text;
+    if (format == "table") {
+        CTextOut table;
+        WriteReportTable(report, table);
+        text = table.Take();
+    } else {
+        text = format == "csv" ? FormatCsv(report) : FormatHtml(report);
+    }
+    if (output) {
         std::string reason;
         if (!AtomicWriteFile(*output, text, &reason)) {
             Error(err) << "Cannot write " << *output << ": " << reason << "\n";
