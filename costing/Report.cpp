@@ -9,9 +9,9 @@
 #include "order/Order.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <charconv>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -127,8 +127,8 @@ struct CReportBuilder::Impl
     // row's state, so each fits in one cache line.
     struct alignas(64) NameEntry
     {
-        CCellSpan m_name; // where NameOf finds it; set with the entry's first row
-        CMoney m_cost;           // the price list's, kept here so that a repeated name needs no other lookup
+        CCellSpan m_name;         // where NameOf finds it; set with the entry's first row
+        CMoney m_cost;            // the price list's, kept here so that a repeated name needs no other lookup
         int64_t m_costCopper = 0; // m_cost in copper, or 0 without a price
         uint32_t m_firstRow = kNoRow;
         uint32_t m_moreRows = kNoRow; // the list in m_moreRowLists of its other rows, if it has any
@@ -497,7 +497,8 @@ struct CReportBuilder::Impl
     std::vector<NameEntry> m_entries;
     std::vector<std::vector<uint32_t>> m_moreRowLists;
     std::vector<RowState> m_rowState;
-    std::vector<SubcomponentRows> m_subcomponentRows; // in row order
+    // The rows of subcomponents, in row order.
+    std::vector<SubcomponentRows> m_subcomponentRows;
     std::string m_text;               // an ingredient's or a technique's row name as it is put together
     std::vector<int64_t> m_ownedLeft; // per inventory entry, what no row has taken yet; -1 untouched
     std::vector<int64_t> m_toGet;     // per row, with an inventory: the quantity less what is owned

@@ -45,7 +45,7 @@ inline uint64_t HashText(std::string_view text)
         } else {
             // One to three bytes; the length is already in the hash.
             word = uint64_t{static_cast<unsigned char>(p[0])} | uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
-                   uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+                uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
         }
         h = (h ^ word) * kMul;
     }
