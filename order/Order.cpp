@@ -346,6 +346,7 @@ bool COrder::TakeOrder(const CRepository& repo, const COrderFile::CParts& file, 
     for (const COrderFile::CParts::CItem& item : file.m_items)
         names.push_back(item.m_name);
     const std::vector<const CFormula*> formulas = repo.FindFormulasAnyCraft(names);
+    m_lines.reserve(m_lines.size() + file.m_items.size()); // a long order is not moved as it grows
     for (size_t k = 0; k < file.m_items.size(); ++k) {
         const COrderFile::CParts::CItem& item = file.m_items[k];
         const CFormula* formula = formulas[k];
