@@ -407,12 +407,16 @@ bool ShownAsIs(std::string_view text, std::string_view& shown)
     constexpr uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
     const char* p = shown.data();
     size_t n = shown.size();
-    for (; n >= 8; p += 8, n -= 8) {
+    const auto printable = [](const char* at) {
         uint64_t w;
-        std::memcpy(&w, p, 8);
-        if (((w - kOnes * 0x20) | (w + kOnes) | w) & kTops)
+        std::memcpy(&w, at, 8);
+        return (((w - kOnes * 0x20) | (w + kOnes) | w) & kTops) == 0;
+    };
+    for (; n >= 8; p += 8, n -= 8)
+        if (!printable(p))
             return false;
-    }
+    if (n > 0 && shown.size() >= 8) // the last bytes, in the word that ends the text
+        return printable(shown.data() + shown.size() - 8);
     for (; n > 0; ++p, --n)
         if (*p < 0x20 || *p >= 0x7F)
             return false;
@@ -529,11 +533,19 @@ void WriteTable(CTextOut& out, const std::array<std::string_view, N>& headers, s
         // A row fits in the rule's width and the line end, but for the extra bytes of its
         // changed cells; the header row has the rule under it.
         size_t room = ruleWidth + kLineEnd.size() + (r == 0 ? ruleWidth + kLineEnd.size() : 0);
-        for (size_t c = 0, k = nextChanged; c < N; ++c)
-            if (asIs[at + c] == kChanged) {
-                room += changed[k].m_text.size() - changed[k].m_width;
+        // The cells up to the last that shows anything: the blanks of empty cells after it would
+        // only be trimmed off again.
+        size_t shownCells = 0;
+        for (size_t c = 0, k = nextChanged; c < N; ++c) {
+            size_t bytes = asIs[at + c];
+            if (bytes == kChanged) {
+                bytes = changed[k].m_text.size();
+                room += bytes - changed[k].m_width;
                 ++k;
             }
+            if (bytes > 0)
+                shownCells = c + 1;
+        }
         p = out.Room(room);
         char* const rowStart = p;
         for (size_t c = 0; c < N; ++c, ++at) {
@@ -541,16 +553,20 @@ void WriteTable(CTextOut& out, const std::array<std::string_view, N>& headers, s
             size_t shownWidth = 0;
             if (asIs[at] != kChanged) {
                 shownWidth = asIs[at];
-                shown = text(r, c).substr(0, shownWidth);
+                if (c < shownCells)
+                    shown = text(r, c).substr(0, shownWidth);
             } else {
                 const CChangedCell& cut = changed[nextChanged++];
                 shown = cut.m_text;
                 shownWidth = cut.m_width;
             }
+            if (c >= shownCells)
+                continue;
             const size_t pad = width[c] - shownWidth;
             if (c == 0) {
                 put(shown);
-                blanks(pad);
+                if (shownCells > 1)
+                    blanks(pad);
             } else {
                 blanks(2 + pad);
                 put(shown);
