@@ -395,8 +395,10 @@ struct CReportBuilder::Impl
                 toGet = m_toGet[i] = TakeOwned(i, table.Cell(i, 0), state.m_qty);
             if (state.m_eff == RowState::Eff::Dash)
                 table.SetCell(i, 2, "-");
+            else if (state.m_eff == RowState::Eff::Number && state.m_tooLow)
+                table.SetCell(i, 2, kTooLow);
             else if (state.m_eff == RowState::Eff::Number)
-                table.SetCell(i, 2, state.m_tooLow ? std::string(kTooLow) : FormatPercent(state.m_shown));
+                table.SetCell(i, 2, FormatPercent(state.m_shown));
             if (state.m_priced) {
                 const NameEntry& e = m_entries[state.m_entry];
                 const CMoney unit = e.m_hasPrice ? e.m_cost : CMoney();
