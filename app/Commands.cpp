@@ -7,6 +7,7 @@
 #include "data/Platform.h"
 #include "data/Repository.h"
 #include "data/TextUtil.h"
+#include "data/VectorState.h"
 #include "order/Order.h"
 
 #include <algorithm>
@@ -588,6 +589,7 @@ void WriteTable(CTextOut& out, const std::array<std::string_view, N>& headers, s
 // The report as the table command shows it, written to `out`.
 void WriteReportTable(const CReportModel& report, CTextOut& out)
 {
+    ClearUpperVectorState();
     // The products table's third column is hidden.
     WriteTable(out, std::array{kProductsHeaders[0], kProductsHeaders[1], kProductsHeaders[3], kProductsHeaders[4]},
                report.m_products.m_rows.size(),

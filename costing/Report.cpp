@@ -6,6 +6,7 @@
 #include "data/Repository.h"
 #include "data/Saturating.h"
 #include "data/TextUtil.h"
+#include "data/VectorState.h"
 #include "order/Order.h"
 
 #include <algorithm>
@@ -666,6 +667,7 @@ std::string_view OwnedNameOfRow(const CReportTable& table, size_t index)
 
 CReportModel RebuildReport(const COrder& order, const CRepository& repo, const CReportOptions& options)
 {
+    ClearUpperVectorState();
     CReportBuilder builder(repo, options);
     builder.Reserve(order.Size());
     builder.AddOrderLines(order.Lines());

@@ -3,6 +3,7 @@
 #include "CraftFile.h"
 #include "Platform.h"
 #include "TextUtil.h"
+#include "VectorState.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -415,6 +416,7 @@ void LoadRepository(CRepository& repo, ISettingsStore& store, const std::string&
     const std::string componentsDir = JoinPath(dataDir, "Components");
     const std::string profilesDir =
         repo.m_settings.m_profileDir.empty() ? JoinPath(dataDir, "Profiles") : repo.m_settings.m_profileDir;
+    ClearUpperVectorState(); // after the settings store, before the files
 
     ReadHistoryFile(JoinPath(dataDir, "History.xml"), repo.m_history);
 

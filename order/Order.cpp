@@ -6,6 +6,7 @@
 #include "data/TagDocument.h"
 #include "data/TagVocabulary.h"
 #include "data/TextUtil.h"
+#include "data/VectorState.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -345,6 +346,7 @@ bool COrder::TakeOrder(const CRepository& repo, const COrderFile::CParts& file, 
     names.reserve(file.m_items.size());
     for (const COrderFile::CParts::CItem& item : file.m_items)
         names.push_back(item.m_name);
+    ClearUpperVectorState();
     const std::vector<const CFormula*> formulas = repo.FindFormulasAnyCraft(names);
     m_lines.reserve(m_lines.size() + file.m_items.size()); // a long order is not moved as it grows
     for (size_t k = 0; k < file.m_items.size(); ++k) {
