@@ -640,15 +640,6 @@ bool ParseTypes(const std::string& list, CTypeFilter& types, std::string& error)
     return true;
 }
 
-// An order file as read for the report command: whether it could be read (else why not), and
-// its text taken apart.
-struct COrderRead
-{
-    bool m_read = false;
-    std::string m_reason;
-    std::optional<COrderFile> m_file;
-};
-
 int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out, std::ostream& err)
 {
     CSubOptions options;
@@ -691,21 +682,18 @@ int RunReport(const CCommandLine& line, ISettingsStore& store, std::ostream& out
     if (options.m_flags.count("--no-inventory") == 0 && (options.Last("--inventory") || !repo.m_inventory.Empty()))
         reportOptions.m_inventory = &repo.m_inventory;
 
-    CCommandObject<COrderRead> readObject;
-    COrderRead& read = *readObject;
-    std::string orderText;
-    read.m_read = ReadWholeFile(*orderPath, orderText, kMaxReadSize, &read.m_reason);
-    if (read.m_read)
-        read.m_file.emplace(std::move(orderText));
-    if (!read.m_read) {
-        Error(err) << "Cannot read " << *orderPath << ": " << read.m_reason << "\n";
+    std::string orderText, reason;
+    if (!ReadWholeFile(*orderPath, orderText, kMaxReadSize, &reason)) {
+        Error(err) << "Cannot read " << *orderPath << ": " << reason << "\n";
         return 1;
     }
+    CCommandObject<std::optional<COrderFile>> fileObject;
+    const COrderFile& file = (*fileObject).emplace(std::move(orderText));
     CCommandObject<COrder> orderObject;
     COrder& order = *orderObject;
     std::vector<std::string> skipped;
     // The repository outlives the order and does not change: the lines need no formula copies.
-    if (!order.LoadOrder(repo, *read.m_file, true, &skipped, true)) {
+    if (!order.LoadOrder(repo, file, true, &skipped, true)) {
         Error(err) << "File is not a valid Order File\n";
         return 1;
     }
