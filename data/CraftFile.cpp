@@ -28,8 +28,8 @@ template <typename T> void TakeExact(std::vector<T>& scratch, std::vector<T>& ou
     out = std::move(exact);
 }
 
-// A record of a list that may still take fields after its formula's lists were moved into the
-// formula (an element that outlives its parent's): where it is, whichever place holds it now.
+// A record of a list that may still take fields after its formula was added to the list of
+// formulas (an element that outlives its parent): where it is, whichever place holds it now.
 template <typename T> class CListRecord
 {
 public:
@@ -38,12 +38,12 @@ public:
         m_formula = formula;
         m_index = scratch.size() - 1;
     }
-    T& Get(std::vector<T>& scratch, std::vector<CFormula>& formulas, std::vector<T> CFormula::*list, size_t current,
+    T& Get(std::vector<T>& scratch, CRecordList<CFormula>& formulas, std::vector<T> CFormula::*list, size_t current,
            bool currentOpen) const
     {
         if (currentOpen && m_formula == current)
             return scratch[m_index];
-        return (formulas[m_formula].*list)[m_index];
+        return (formulas.Mutable(m_formula).*list)[m_index];
     }
 
 private:
@@ -102,8 +102,8 @@ public:
             m_craft.m_description.clear();
             break;
         case V::Item:
-            m_formulas.emplace_back();
-            m_item = m_formulas.size() - 1;
+            // The item is built apart and added when it ends, equal to the one before it or not.
+            m_item = m_formulas.size();
             m_itemOpen = true;
             break;
         case V::Detail:
@@ -139,7 +139,7 @@ public:
                 Set(m_craft.m_description, text);
             break;
         case V::Item: {
-            CFormula& f = m_formulas[m_item];
+            CFormula& f = m_open;
             switch (field) {
             case V::Name:
                 Set(f.m_name, text);
@@ -222,7 +222,7 @@ public:
     void Close(int kind)
     {
         if (kind == V::Item) {
-            CFormula& f = m_formulas[m_item];
+            CFormula& f = m_open;
             if (f.m_maxTechs == 0)
                 f.m_maxTechs = DefaultMaxTechs(f.m_tier);
             f.m_groupIds = ParseGroupIds(f.m_group);
@@ -232,6 +232,8 @@ public:
             TakeExact(m_infos, f.m_infos);
             TakeExact(m_bonuses, f.m_bonuses);
             TakeExact(m_resources, f.m_resources);
+            m_formulas.PushShared(std::move(f));
+            m_open = CFormula();
             m_itemOpen = false;
         } else if (kind == V::Resource) {
             CResource& r = m_resource.Get(m_resources, m_formulas, &CFormula::m_resources, m_item, m_itemOpen);
@@ -242,8 +244,9 @@ public:
 
 private:
     CCraft& m_craft;
-    std::vector<CFormula>& m_formulas;
-    size_t m_item = 0;
+    CRecordList<CFormula>& m_formulas;
+    CFormula m_open;   // the open item
+    size_t m_item = 0; // the open or last item's place in the list
     bool m_itemOpen = false;
     // The lists of the open item, moved into it when it ends.
     std::vector<CNameValue> m_details, m_infos;
@@ -286,8 +289,7 @@ public:
     {
         switch (kind) {
         case V::Tech:
-            m_formulas.emplace_back();
-            m_tech = m_formulas.size() - 1;
+            m_tech = m_formulas.size();
             m_techOpen = true;
             m_adjustGiven = false;
             break;
@@ -309,7 +311,7 @@ public:
     {
         switch (kind) {
         case V::Tech: {
-            CFormula& t = m_formulas[m_tech];
+            CFormula& t = m_open;
             switch (field) {
             case V::Name:
                 Set(t.m_name, text);
@@ -363,18 +365,21 @@ public:
     {
         if (kind != V::Tech)
             return;
-        CFormula& t = m_formulas[m_tech];
+        CFormula& t = m_open;
         if (!m_adjustGiven)
             t.m_skillAdjust = ClampToInt32(int64_t(t.m_tier) * 10);
         t.m_groupIds = ParseGroupIds(t.m_group);
         TakeExact(m_bonuses, t.m_bonuses);
         TakeExact(m_components, t.m_resources);
+        m_formulas.PushShared(std::move(t));
+        m_open = CFormula();
         m_techOpen = false;
     }
 
 private:
-    std::vector<CFormula>& m_formulas;
-    size_t m_tech = 0;
+    CRecordList<CFormula>& m_formulas;
+    CFormula m_open;   // the open technique, added to the list when it ends
+    size_t m_tech = 0; // the open or last technique's place in the list
     bool m_techOpen = false;
     bool m_adjustGiven = false;
     std::vector<CBonus> m_bonuses;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordList.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -105,7 +107,7 @@ struct CCraft
     std::string m_name;
     std::string m_description;
     int32_t m_icon = 0;
-    std::vector<CFormula> m_formulas;
+    CRecordList<CFormula> m_formulas;
 };
 
 // Up to ten comma-separated decimal integers from the start of a group text, each optionally

@@ -65,10 +65,17 @@ void CRepository::AddPlace(CPlacesIndex& index, const std::vector<CCraft>& lists
 {
     const auto next = static_cast<uint32_t>(index.m_places.size());
     const uint32_t found = index.m_index.FindOrAdd(HashText(name), next, PlacesNamed(index, lists, name));
-    if (found == CNameIndex::kNone)
+    if (found == CNameIndex::kNone) {
         index.m_places.push_back(Places{where, {}});
+        return;
+    }
+    // Beyond a name's first place, only its last place in each list is ever looked for: a
+    // later place in the same list takes the place of the one before it.
+    std::vector<Location>& more = index.m_places[found].m_more;
+    if (!more.empty() && more.back().first == where.first)
+        more.back() = where;
     else
-        index.m_places[found].m_more.push_back(where);
+        more.push_back(where);
 }
 
 const CRepository::Places* CRepository::FindPlaces(const CPlacesIndex& index, const std::vector<CCraft>& lists,

@@ -78,8 +78,9 @@ public:
 
 private:
     using Location = std::pair<uint32_t, uint32_t>; // (list index, formula index)
-    // The places of one name, in list order. Most names occur once, so the first place is
-    // kept inline and only repeated names allocate.
+    // The places of one name, in list order: its first place, then its last place in each list
+    // that holds it (the first place's list included, where the name occurs there again). Most
+    // names occur once, so the first place is kept inline and only repeated names allocate.
     struct Places
     {
         Location m_first;

@@ -29,29 +29,41 @@ public:
     void Open(int kind)
     {
         if (kind == CHistoryVocabulary::Item) {
-            m_items.emplace_back();
+            // The item is built apart and added when it ends, equal to the one before it or not.
+            m_item = m_items.size();
+            m_itemOpen = true;
         } else if (kind == CHistoryVocabulary::Comment) {
             // A comment belongs to the item open at its line and may take its text later.
-            m_commentItem = m_items.size() - 1;
-            m_items.back().m_commentLines.emplace_back();
+            m_commentItem = m_item;
+            m_open.m_commentLines.emplace_back();
         }
     }
 
     void Field(int kind, int field, std::string_view text)
     {
         if (kind == CHistoryVocabulary::Comment) {
-            m_items[m_commentItem].m_commentLines.back() = text;
+            CHistoryItem& h = m_itemOpen && m_commentItem == m_item ? m_open : m_items.Mutable(m_commentItem);
+            h.m_commentLines.back() = text;
             return;
         }
-        CHistoryItem& h = m_items.back();
-        std::string* fields[] = {&h.m_version, &h.m_title, &h.m_date, &h.m_authors};
+        std::string* fields[] = {&m_open.m_version, &m_open.m_title, &m_open.m_date, &m_open.m_authors};
         *fields[field] = text;
     }
 
-    void Close(int) { }
+    void Close(int kind)
+    {
+        if (kind != CHistoryVocabulary::Item)
+            return;
+        m_items.PushShared(std::move(m_open));
+        m_open = CHistoryItem();
+        m_itemOpen = false;
+    }
 
 private:
-    std::vector<CHistoryItem>& m_items;
+    CRecordList<CHistoryItem>& m_items;
+    CHistoryItem m_open; // the open item
+    size_t m_item = 0;   // the open or last item's place in the list
+    bool m_itemOpen = false;
     size_t m_commentItem = 0;
 };
 

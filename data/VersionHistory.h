@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordList.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,7 @@ struct CHistoryItem
 struct CVersionHistory
 {
     std::string m_latestVersion; // the first non-empty version in file order
-    std::vector<CHistoryItem> m_items;
+    CRecordList<CHistoryItem> m_items;
 };
 
 class CTagDocument;

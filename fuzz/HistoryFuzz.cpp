@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc.LoadFromText(FuzzText(data, size));
     CVersionHistory history;
     history.m_latestVersion = "left over";
-    history.m_items.resize(3);
+    history.m_items = {CHistoryItem{}, CHistoryItem{"1", "left", "over", "", {"line"}}, CHistoryItem{}};
     ReadHistoryDocument(doc, history);
 
     FUZZ_CHECK(history.m_items.size() <= CountLinesWithTag(doc, "historyitem"));

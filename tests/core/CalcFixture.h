@@ -51,7 +51,7 @@ inline CCraft Craft(std::string name, std::vector<CFormula> formulas)
 {
     CCraft c;
     c.m_name = std::move(name);
-    c.m_formulas = std::move(formulas);
+    c.m_formulas = CRecordList<CFormula>(std::move(formulas));
     return c;
 }
 

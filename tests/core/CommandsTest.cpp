@@ -419,9 +419,10 @@ TEST(CommandsTest, OutOfMemoryIsReportedNotAborted)
 #endif
 #ifndef _WIN32 // the address space limit (ulimit -v) is POSIX; the guard below runs everywhere
     CTempDir dir;
+    // Two million formulas of distinct names: each is a record of its own, some 700 MB in all.
     std::string text = "<craft>\n";
-    for (int i = 0; i < 3000000; ++i)
-        text += "<item>\n";
+    for (int i = 0; i < 2000000; ++i)
+        text += "<item>\n<item-name>" + std::to_string(i) + "</\n";
     dir.Write("Config/Crafts/Many/many.xml", text);
     const std::string command = "ulimit -v 600000; exec " + Quote(VELDRAS_CALC) + " --data-dir " +
         Quote(dir.Sub("Config")) + " summary >/dev/null 2>" + Quote(dir.Sub("stderr"));

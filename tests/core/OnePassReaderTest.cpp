@@ -1,10 +1,10 @@
 // The one-pass readers against the cursor readers they replaced (tests/oracle), on documents of
 // every awkward shape and on every data file the tests and the fuzz targets use; and the memory
-// a read takes for files of the shapes that once made it run far ahead of the file.
-#include "data/TagVocabulary.h"
+// a load takes for files of the shapes that once made it run far ahead of the file.
 #include "AllocationCounter.h"
 #include "CursorReaders.h"
 #include "TestUtil.h"
+#include "data/TagVocabulary.h"
 
 #include "data/CraftFile.h"
 #include "data/Inventory.h"
@@ -111,6 +111,12 @@ TEST(OnePassReader, ReadsAsTheCursorReadersOnAwkwardDocuments)
         "x=1>no</item-desc>\n<item><item-name>n</item-name>\n"
         "<item-slot>1</ 2</item-slot>\n<item-group>3, 4,x</item-group>\n<item-qty>0</item-qty>\n<item-tier>12",
         "<craft>\r<item>\r<item-name>A</item-name>\r",
+        // Equal records in a row, the last of which takes a child's field after it has ended.
+        "<craft>\n<item>\n<item-detail>\n<item>\n<item-detail>\n<item>\n<detail-name>late</detail-name>\n<item>\n",
+        "<technique>\n<tech>\n<tech-component>\n<tech>\n<tech-component>\n<tech>\n<component-amount>3</"
+        "component-amount>\n",
+        "<history>\n<historyitem>\n<item-comment>\n<historyitem>\n<item-comment>\n<historyitem>\n<comment-line>"
+        "late</comment-line>\n",
         // The profile's first costing element only; the price list's and inventory's entries.
         "<profilelist>\n<costing>\n<costing-tier1>5c</costing-tier1>\n<costing>\n<costing-tier2>9c</costing-tier2>\n"
         "<costing-percentage>12</costing-percentage>\n<skill>\n<skill-name>S</skill-name>\n<skill-lvl>4x</skill-lvl>\n"
@@ -145,64 +151,55 @@ TEST(OnePassReader, ReadsEveryDataFileAsTheCursorReaders)
     EXPECT_GT(files, 20u);
 }
 
-// A file of `bytes` bytes (about) of one shape.
+// A file of one shape, about a megabyte: its first line, then one line (or a few) again and again.
 struct MemoryShape
 {
     const char* name;
+    const char* file; // in the data directory
     const char* head;
-    const char* line; // repeated
+    const char* line; // repeated; null for lines of distinct tags
 };
 
-TEST(OnePassReader, ReadingHoldsAtMostEightTimesTheFileBesidesTheRecords)
+TEST(OnePassReader, LoadingHoldsAtMostEightTimesTheFile)
 {
     if (!CAllocationCounter::Available())
         GTEST_SKIP() << "the sanitizers' allocator is not counted";
     const MemoryShape shapes[] = {
-        {"only <item>", "<craft>\n", "<item>\n"},
-        {"only <tech>", "<technique>\n", "<tech>\n"},
-        {"only <historyitem>", "<history>\n", "<historyitem>\n"},
-        {"empty lines", "<craft>\n", "\n"},
-        {"distinct tags", "<craft>\n", nullptr},
-        {"one giant line", "<craft><item><item-name>", "x"},
+        {"only <item>", "Crafts/M/M.xml", "<craft>\n", "<item>\n"},
+        {"only <tech>", "Techs/T/T.xml", "<technique>\n", "<tech>\n"},
+        {"only <historyitem>", "History.xml", "<history>\n", "<historyitem>\n"},
+        {"one named item again and again", "Crafts/M/M.xml", "<craft>\n", "<item>\n<item-name>A</item-name>\n"},
+        {"empty lines", "Crafts/M/M.xml", "<craft>\n", "\n"},
+        {"distinct tags", "Crafts/M/M.xml", "<craft>\n", nullptr},
+        {"one giant line", "Crafts/M/M.xml", "<craft><item><item-name>", "x"},
     };
     constexpr size_t kBytes = size_t(1) << 20;
-    CTempDir dir;
     for (const MemoryShape& shape : shapes) {
         SCOPED_TRACE(shape.name);
+        CTempDir dir;
         std::string text = shape.head;
-        for (size_t i = 0; text.size() < kBytes; ++i)
-            text += shape.line ? std::string(shape.line) : "<t" + std::to_string(i) + ">\n";
-        const std::string path = dir.Path() + "/shape.xml";
-        {
-            std::ofstream out(path, std::ios::binary);
-            out << text;
-        }
+        size_t repeats = 0;
+        for (; text.size() < kBytes; ++repeats)
+            text += shape.line ? std::string(shape.line) : "<t" + std::to_string(repeats) + ">\n";
+        dir.Write(shape.file, text);
         const size_t fileBytes = text.size();
         text = std::string();
 
-        // Each shape through the reader of its kind of file, from the file on disk. The records
-        // are what the file asks for; a list of them that grows holds its old and its new
-        // storage for a moment, so they count twice. Beyond them the read holds the file's text
-        // and no more than a few bytes per line.
+        // The whole load of a data directory that holds the one file: the file's text, the
+        // records it asks for and their lookups.
         CAllocationCounter counter;
-        size_t records = 0;
-        if (std::string_view(shape.head) == "<technique>\n") {
-            CCraft group;
-            ReadTechniqueFile(path, group);
-            records = counter.HeldBytes();
-            EXPECT_EQ(group.m_formulas.size(), (fileBytes - 12) / 7);
-        } else if (std::string_view(shape.head) == "<history>\n") {
-            CVersionHistory history;
-            ReadHistoryFile(path, history);
-            records = counter.HeldBytes();
-            EXPECT_EQ(history.m_items.size(), (fileBytes - 10) / 14);
-        } else {
-            CCraft craft;
-            ReadCraftFile(path, craft);
-            records = counter.HeldBytes();
+        {
+            CRepository repo;
+            CMemorySettingsStore store;
+            LoadRepository(repo, store, dir.Path());
+            if (std::string_view(shape.line ? shape.line : "").starts_with("<item>"))
+                EXPECT_EQ(repo.FormulaCount(), repeats);
+            else if (std::string_view(shape.head) == "<technique>\n")
+                EXPECT_EQ(repo.TechniqueCount(), repeats);
+            else if (std::string_view(shape.head) == "<history>\n")
+                EXPECT_EQ(repo.m_history.m_items.size(), repeats);
         }
-        EXPECT_LE(counter.PeakBytes(), 8 * fileBytes + 2 * records)
-            << "peak " << counter.PeakBytes() << ", records " << records << ", file " << fileBytes;
+        EXPECT_LE(counter.PeakBytes(), 8 * fileBytes) << "peak " << counter.PeakBytes() << ", file " << fileBytes;
     }
 }
 
