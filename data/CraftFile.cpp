@@ -102,8 +102,9 @@ public:
             m_craft.m_description.clear();
             break;
         case V::Item:
-            // The item is built apart and added when it ends, equal to the one before it or not.
+            // The item is built in place and added to the list when it ends.
             m_item = m_formulas.size();
+            m_open = &m_formulas.Open();
             m_itemOpen = true;
             break;
         case V::Detail:
@@ -139,7 +140,7 @@ public:
                 Set(m_craft.m_description, text);
             break;
         case V::Item: {
-            CFormula& f = m_open;
+            CFormula& f = *m_open;
             switch (field) {
             case V::Name:
                 Set(f.m_name, text);
@@ -222,7 +223,7 @@ public:
     void Close(int kind)
     {
         if (kind == V::Item) {
-            CFormula& f = m_open;
+            CFormula& f = *m_open;
             if (f.m_maxTechs == 0)
                 f.m_maxTechs = DefaultMaxTechs(f.m_tier);
             f.m_groupIds = ParseGroupIds(f.m_group);
@@ -232,8 +233,8 @@ public:
             TakeExact(m_infos, f.m_infos);
             TakeExact(m_bonuses, f.m_bonuses);
             TakeExact(m_resources, f.m_resources);
-            m_formulas.PushShared(std::move(f));
-            m_open = CFormula();
+            m_formulas.AddOpened();
+            m_open = nullptr;
             m_itemOpen = false;
         } else if (kind == V::Resource) {
             CResource& r = m_resource.Get(m_resources, m_formulas, &CFormula::m_resources, m_item, m_itemOpen);
@@ -245,8 +246,8 @@ public:
 private:
     CCraft& m_craft;
     CRecordList<CFormula>& m_formulas;
-    CFormula m_open;   // the open item
-    size_t m_item = 0; // the open or last item's place in the list
+    CFormula* m_open = nullptr; // the open item, built where the list keeps it
+    size_t m_item = 0;          // the open or last item's place in the list
     bool m_itemOpen = false;
     // The lists of the open item, moved into it when it ends.
     std::vector<CNameValue> m_details, m_infos;
@@ -290,6 +291,7 @@ public:
         switch (kind) {
         case V::Tech:
             m_tech = m_formulas.size();
+            m_open = &m_formulas.Open();
             m_techOpen = true;
             m_adjustGiven = false;
             break;
@@ -311,7 +313,7 @@ public:
     {
         switch (kind) {
         case V::Tech: {
-            CFormula& t = m_open;
+            CFormula& t = *m_open;
             switch (field) {
             case V::Name:
                 Set(t.m_name, text);
@@ -365,21 +367,21 @@ public:
     {
         if (kind != V::Tech)
             return;
-        CFormula& t = m_open;
+        CFormula& t = *m_open;
         if (!m_adjustGiven)
             t.m_skillAdjust = ClampToInt32(int64_t(t.m_tier) * 10);
         t.m_groupIds = ParseGroupIds(t.m_group);
         TakeExact(m_bonuses, t.m_bonuses);
         TakeExact(m_components, t.m_resources);
-        m_formulas.PushShared(std::move(t));
-        m_open = CFormula();
+        m_formulas.AddOpened();
+        m_open = nullptr;
         m_techOpen = false;
     }
 
 private:
     CRecordList<CFormula>& m_formulas;
-    CFormula m_open;   // the open technique, added to the list when it ends
-    size_t m_tech = 0; // the open or last technique's place in the list
+    CFormula* m_open = nullptr; // the open technique, built where the list keeps it
+    size_t m_tech = 0;          // the open or last technique's place in the list
     bool m_techOpen = false;
     bool m_adjustGiven = false;
     std::vector<CBonus> m_bonuses;

@@ -130,6 +130,21 @@ public:
         else
             push_back(std::move(record));
     }
+    // Begins a record to be built in place, not yet in the list: AddOpened adds it. Nothing
+    // else may be appended meanwhile.
+    T& Open() { return Store(T()); }
+    // Adds the record begun by Open, sharing the last record's storage instead where the two
+    // are equal.
+    void AddOpened()
+    {
+        std::vector<T>& block = m_blocks.back();
+        if (!m_records.empty() && *m_records.back() == block.back()) {
+            m_records.push_back(m_records.back());
+            block.pop_back();
+        } else {
+            m_records.push_back(&block.back());
+        }
+    }
     // Record `i`, to change: a record that shares its storage with a neighbour gets its own first.
     // Records that share storage always stand next to each other: where `i` is inside a run of
     // them, the records after it move to a copy of their own.
@@ -139,19 +154,20 @@ public:
         const bool left = i > 0 && m_records[i - 1] == at;
         const bool right = i + 1 < m_records.size() && m_records[i + 1] == at;
         if (left && right) {
-            const T* rest = &Store(T(*at));
+            const T* rest = &Copy(*at);
             for (size_t j = i + 1; j < m_records.size() && m_records[j] == at; ++j)
                 m_records[j] = rest;
         }
         if (left || right)
-            m_records[i] = &Store(T(*at));
-        // Every record lives in one of this list's blocks, which it owns and may change.
+            m_records[i] = &Copy(*at);
+        // Every record lives in this list's storage, which it owns and may change.
         return const_cast<T&>(*m_records[i]);
     }
     void clear()
     {
         m_records.clear();
         m_blocks.clear();
+        m_copies.clear();
     }
 
     friend bool operator==(const CRecordList& a, const CRecordList& b)
@@ -178,6 +194,11 @@ private:
         return m_blocks.back().emplace_back(std::move(record));
     }
 
+    // The copies Mutable makes, apart from the blocks: one may be made while a record is open
+    // at the end of the last block.
+    T& Copy(const T& record) { return *m_copies.emplace_back(std::make_unique<T>(record)); }
+
     std::vector<const T*> m_records;
     std::vector<std::vector<T>> m_blocks;
+    std::vector<std::unique_ptr<T>> m_copies;
 };

@@ -29,24 +29,25 @@ public:
     void Open(int kind)
     {
         if (kind == CHistoryVocabulary::Item) {
-            // The item is built apart and added when it ends, equal to the one before it or not.
+            // The item is built in place and added to the list when it ends.
             m_item = m_items.size();
+            m_open = &m_items.Open();
             m_itemOpen = true;
         } else if (kind == CHistoryVocabulary::Comment) {
             // A comment belongs to the item open at its line and may take its text later.
             m_commentItem = m_item;
-            m_open.m_commentLines.emplace_back();
+            m_open->m_commentLines.emplace_back();
         }
     }
 
     void Field(int kind, int field, std::string_view text)
     {
         if (kind == CHistoryVocabulary::Comment) {
-            CHistoryItem& h = m_itemOpen && m_commentItem == m_item ? m_open : m_items.Mutable(m_commentItem);
+            CHistoryItem& h = m_itemOpen && m_commentItem == m_item ? *m_open : m_items.Mutable(m_commentItem);
             h.m_commentLines.back() = text;
             return;
         }
-        std::string* fields[] = {&m_open.m_version, &m_open.m_title, &m_open.m_date, &m_open.m_authors};
+        std::string* fields[] = {&m_open->m_version, &m_open->m_title, &m_open->m_date, &m_open->m_authors};
         *fields[field] = text;
     }
 
@@ -54,15 +55,15 @@ public:
     {
         if (kind != CHistoryVocabulary::Item)
             return;
-        m_items.PushShared(std::move(m_open));
-        m_open = CHistoryItem();
+        m_items.AddOpened();
+        m_open = nullptr;
         m_itemOpen = false;
     }
 
 private:
     CRecordList<CHistoryItem>& m_items;
-    CHistoryItem m_open; // the open item
-    size_t m_item = 0;   // the open or last item's place in the list
+    CHistoryItem* m_open = nullptr; // the open item, built where the list keeps it
+    size_t m_item = 0;              // the open or last item's place in the list
     bool m_itemOpen = false;
     size_t m_commentItem = 0;
 };
