@@ -122,14 +122,6 @@ public:
 
     // Appends a record with storage of its own.
     void push_back(T record) { m_records.push_back(&Store(std::move(record))); }
-    // Appends a record, sharing the last record's storage when the two are equal.
-    void PushShared(T record)
-    {
-        if (!m_records.empty() && *m_records.back() == record)
-            m_records.push_back(m_records.back());
-        else
-            push_back(std::move(record));
-    }
     // Begins a record to be built in place, not yet in the list: AddOpened adds it. Nothing
     // else may be appended meanwhile.
     T& Open() { return Store(T()); }

@@ -17,8 +17,10 @@ std::vector<std::string> Texts(const CRecordList<std::string>& list)
 TEST(RecordList, EqualNeighboursShareUntilOneOfThemChanges)
 {
     CRecordList<std::string> list;
-    for (const char* t : {"a", "b", "b", "b", "b", "a"})
-        list.PushShared(t);
+    for (const char* t : {"a", "b", "b", "b", "b", "a"}) {
+        list.Open() = t;
+        list.AddOpened();
+    }
     EXPECT_EQ(&list[1], &list[4]);
     EXPECT_NE(&list[0], &list[5]); // equal, but not neighbours
     const std::string* first = &list[0];
