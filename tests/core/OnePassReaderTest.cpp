@@ -192,12 +192,13 @@ TEST(OnePassReader, LoadingHoldsAtMostEightTimesTheFile)
             CRepository repo;
             CMemorySettingsStore store;
             LoadRepository(repo, store, dir.Path());
-            if (std::string_view(shape.line ? shape.line : "").starts_with("<item>"))
+            if (std::string_view(shape.line ? shape.line : "").starts_with("<item>")) {
                 EXPECT_EQ(repo.FormulaCount(), repeats);
-            else if (std::string_view(shape.head) == "<technique>\n")
+            } else if (std::string_view(shape.head) == "<technique>\n") {
                 EXPECT_EQ(repo.TechniqueCount(), repeats);
-            else if (std::string_view(shape.head) == "<history>\n")
+            } else if (std::string_view(shape.head) == "<history>\n") {
                 EXPECT_EQ(repo.m_history.m_items.size(), repeats);
+            }
         }
         EXPECT_LE(counter.PeakBytes(), 8 * fileBytes) << "peak " << counter.PeakBytes() << ", file " << fileBytes;
     }
