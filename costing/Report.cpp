@@ -58,11 +58,17 @@ void SetCopperCell(CReportTable& table, size_t row, size_t column, int64_t coppe
 }
 
 // The cell IntToString(value) gives.
-void SetIntCell(CReportTable& table, size_t row, size_t column, int64_t value)
+// Adds the decimal text of `value` to the table's text.
+CCellSpan AddIntText(CReportTable& table, int64_t value)
 {
     char text[24];
     const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
-    table.SetCell(row, column, std::string_view(text, static_cast<size_t>(end.ptr - text)));
+    return table.AddText(std::string_view(text, static_cast<size_t>(end.ptr - text)));
+}
+
+void SetIntCell(CReportTable& table, size_t row, size_t column, int64_t value)
+{
+    table.m_rows[row].m_cells[column] = AddIntText(table, value);
 }
 
 constexpr int kOtherType = 9; // "Other": the type of a name missing from the price list
@@ -367,9 +373,10 @@ struct CReportBuilder::Impl
             owned = std::clamp<int64_t>(std::min(left, qty), 0, std::numeric_limits<int64_t>::max());
             left -= owned;
         }
-        COwnedCells& cells = m_model.m_resources.m_ownedCells[row];
-        cells.m_owned = IntToString(owned);
-        cells.m_toGet = IntToString(qty - owned);
+        CReportTable& table = m_model.m_resources;
+        COwnedCells& cells = table.m_ownedCells[row];
+        cells.m_owned = AddIntText(table, owned);
+        cells.m_toGet = AddIntText(table, qty - owned);
         return qty - owned;
     }
 
@@ -631,13 +638,14 @@ CReportModel CReportBuilder::Finish()
     return std::move(model);
 }
 
-void CReportTable::SetCell(size_t row, size_t column, std::string_view text)
+CCellSpan CReportTable::AddText(std::string_view text)
 {
     // A span is 32 bits: a table's text past 4 GB could not be told where it stands.
     if (m_text.size() + text.size() > std::numeric_limits<uint32_t>::max())
         throw std::bad_alloc();
-    m_rows[row].m_cells[column] = {static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(text.size())};
+    const CCellSpan span{static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(text.size())};
     m_text.append(text);
+    return span;
 }
 
 size_t CReportTable::AddRow(EReportRowKind kind, std::initializer_list<std::string_view> cells)

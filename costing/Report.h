@@ -51,12 +51,12 @@ struct CReportRowStyle
 CReportRowStyle ReportRowStyle(EReportRowKind kind, size_t gridRow);
 
 // With an inventory, resource and ingredient rows also say how many are owned and how many are
-// still to get; column 4 is then the cost of what is still to get.
+// still to get; column 4 is then the cost of what is still to get. The two cells' texts stand
+// in the table's text, as the other cells' do.
 struct COwnedCells
 {
-    std::string m_owned;
-    std::string m_toGet;
-    bool operator==(const COwnedCells&) const = default;
+    CCellSpan m_owned;
+    CCellSpan m_toGet;
 };
 
 // A table of the report. Its cells' texts stand one after another in one text that the table
@@ -71,35 +71,28 @@ struct CReportTable
     // empty otherwise. They are kept beside the rows, which most reports build without them.
     std::vector<COwnedCells> m_ownedCells;
 
-    const std::string& Owned(size_t index) const
+    std::string_view Owned(size_t index) const
     {
-        return index < m_ownedCells.size() ? m_ownedCells[index].m_owned : NoText();
+        return index < m_ownedCells.size() ? Text(m_ownedCells[index].m_owned) : std::string_view();
     }
-    const std::string& ToGet(size_t index) const
+    std::string_view ToGet(size_t index) const
     {
-        return index < m_ownedCells.size() ? m_ownedCells[index].m_toGet : NoText();
+        return index < m_ownedCells.size() ? Text(m_ownedCells[index].m_toGet) : std::string_view();
     }
 
     CReportRowStyle Style(size_t index) const { return ReportRowStyle(m_rows[index].m_kind, index + 1); }
 
     // The text of a cell.
-    std::string_view Cell(size_t row, size_t column) const
-    {
-        const CCellSpan span = m_rows[row].m_cells[column];
-        return std::string_view(m_text).substr(span.m_at, span.m_size);
-    }
+    std::string_view Cell(size_t row, size_t column) const { return Text(m_rows[row].m_cells[column]); }
+    // The text where `span` stands in the table's text.
+    std::string_view Text(CCellSpan span) const { return std::string_view(m_text).substr(span.m_at, span.m_size); }
     // Sets the text of a cell. The text is added to the table's text: a cell set again leaves
     // its old text unused there.
-    void SetCell(size_t row, size_t column, std::string_view text);
+    void SetCell(size_t row, size_t column, std::string_view text) { m_rows[row].m_cells[column] = AddText(text); }
+    // Adds `text` to the table's text and says where it stands.
+    CCellSpan AddText(std::string_view text);
     // Appends a row of `kind` with these cells (empty where none is given); returns its index.
     size_t AddRow(EReportRowKind kind, std::initializer_list<std::string_view> cells = {});
-
-private:
-    static const std::string& NoText()
-    {
-        static const std::string empty;
-        return empty;
-    }
 };
 
 // The grids' column headers and widths (twips). The products table's third column is hidden

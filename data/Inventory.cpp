@@ -86,29 +86,35 @@ void CInventory::LoadFromText(std::string_view text)
     ReadInventoryText(text, *this);
 }
 
+uint32_t CInventory::Find(std::string_view name) const
+{
+    return m_index.Find(HashText(name), [this, name](uint32_t i) { return SameText(m_entries[i].m_name, name); });
+}
+
 int32_t CInventory::Owned(std::string_view name) const
 {
-    auto it = m_index.find(name);
-    return it == m_index.end() ? 0 : m_entries[it->second].m_qty;
+    const uint32_t i = Find(name);
+    return i == CNameIndex::kNone ? 0 : m_entries[i].m_qty;
 }
 
 ptrdiff_t CInventory::IndexOf(std::string_view name) const
 {
-    auto it = m_index.find(name);
-    return it == m_index.end() ? -1 : static_cast<ptrdiff_t>(it->second);
+    const uint32_t i = Find(name);
+    return i == CNameIndex::kNone ? -1 : static_cast<ptrdiff_t>(i);
 }
 
 void CInventory::Add(std::string_view name, int32_t qty)
 {
     if (qty < 0)
         qty = 0;
-    auto it = m_index.find(name);
-    if (it != m_index.end()) {
-        COwnedMaterial& e = m_entries[it->second];
+    const auto next = static_cast<uint32_t>(m_entries.size());
+    const uint32_t i = m_index.FindOrAdd(HashText(name), next,
+                                         [this, name](uint32_t k) { return SameText(m_entries[k].m_name, name); });
+    if (i != CNameIndex::kNone) {
+        COwnedMaterial& e = m_entries[i];
         e.m_qty = ClampToInt32(int64_t(e.m_qty) + qty);
         return;
     }
-    m_index.emplace(std::string(name), m_entries.size());
     m_entries.push_back(COwnedMaterial{std::string(name), qty});
 }
 
@@ -116,31 +122,33 @@ void CInventory::Set(std::string_view name, int32_t qty)
 {
     if (qty < 0)
         qty = 0;
-    auto it = m_index.find(name);
-    if (it == m_index.end()) {
+    const uint32_t i = Find(name);
+    if (i == CNameIndex::kNone) {
         if (qty > 0)
             Add(name, qty);
         return;
     }
     if (qty > 0) {
-        m_entries[it->second].m_qty = qty;
+        m_entries[i].m_qty = qty;
         return;
     }
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
     Reindex();
 }
 
 void CInventory::Clear()
 {
     m_entries.clear();
-    m_index.clear();
+    m_index.Clear();
 }
 
 void CInventory::Reindex()
 {
-    m_index.clear();
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        m_index.emplace(m_entries[i].m_name, i);
+    // The entries' names are distinct, so each is added without a comparison.
+    m_index.Clear();
+    m_index.Reserve(m_entries.size());
+    for (uint32_t i = 0; i < m_entries.size(); ++i)
+        m_index.FindOrAdd(HashText(m_entries[i].m_name), i, [](uint32_t) { return false; });
 }
 
 std::string FormatInventory(const CInventory& inventory)

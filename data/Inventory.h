@@ -1,10 +1,11 @@
 #pragma once
 
+#include "data/NameIndex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // One owned material: a name and how many the player has.
@@ -41,15 +42,12 @@ public:
     void Clear();
 
 private:
-    struct Hash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
+    // The entry of `name`, or CNameIndex::kNone.
+    uint32_t Find(std::string_view name) const;
     void Reindex();
 
     std::vector<COwnedMaterial> m_entries;
-    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> m_index;
+    CNameIndex m_index; // entry numbers by name, the keys being the entries' names
 };
 
 // The inventory as file text, and the atomic save of that text. False when the file could not

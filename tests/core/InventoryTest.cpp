@@ -19,8 +19,8 @@ std::vector<OwnedRow> OwnedRows(const CReportTable& table)
 {
     std::vector<OwnedRow> out;
     for (size_t i = 0; i < table.m_rows.size(); ++i) {
-        out.push_back({std::string(table.Cell(i, 0)), std::string(table.Cell(i, 1)), table.Owned(i), table.ToGet(i),
-                       std::string(table.Cell(i, 4))});
+        out.push_back({std::string(table.Cell(i, 0)), std::string(table.Cell(i, 1)), std::string(table.Owned(i)),
+                       std::string(table.ToGet(i)), std::string(table.Cell(i, 4))});
     }
     return out;
 }
