@@ -57,8 +57,7 @@ void SetCopperCell(CReportTable& table, size_t row, size_t column, int64_t coppe
     SetMoneyCell(table, row, column, CMoney::FromCopperValue(copper));
 }
 
-// The cell IntToString(value) gives.
-// Adds the decimal text of `value` to the table's text.
+// Adds the decimal text of `value`, as IntToString gives it, to the table's text.
 CCellSpan AddIntText(CReportTable& table, int64_t value)
 {
     char text[24];
@@ -409,9 +408,8 @@ struct CReportBuilder::Impl
                 table.SetCell(i, 2, FormatPercent(state.m_shown));
             if (state.m_priced) {
                 const NameEntry& e = m_entries[state.m_entry];
-                const CMoney unit = e.m_hasPrice ? e.m_cost : CMoney();
-                SetMoneyCell(table, i, 3, unit);
-                const int64_t cost = SaturatingMul(unit.ToCopper(), toGet);
+                SetMoneyCell(table, i, 3, e.m_hasPrice ? e.m_cost : CMoney());
+                const int64_t cost = SaturatingMul(e.m_costCopper, toGet);
                 SetCopperCell(table, i, 4, cost);
                 m_resourcesTotal = SaturatingAdd(m_resourcesTotal, ShownCopper(cost));
             } else {

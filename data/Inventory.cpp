@@ -86,9 +86,14 @@ void CInventory::LoadFromText(std::string_view text)
     ReadInventoryText(text, *this);
 }
 
+auto CInventory::Named(std::string_view name) const
+{
+    return [this, name](uint32_t i) { return SameText(m_entries[i].m_name, name); };
+}
+
 uint32_t CInventory::Find(std::string_view name) const
 {
-    return m_index.Find(HashText(name), [this, name](uint32_t i) { return SameText(m_entries[i].m_name, name); });
+    return m_index.Find(HashText(name), Named(name));
 }
 
 int32_t CInventory::Owned(std::string_view name) const
@@ -108,8 +113,7 @@ void CInventory::Add(std::string_view name, int32_t qty)
     if (qty < 0)
         qty = 0;
     const auto next = static_cast<uint32_t>(m_entries.size());
-    const uint32_t i = m_index.FindOrAdd(HashText(name), next,
-                                         [this, name](uint32_t k) { return SameText(m_entries[k].m_name, name); });
+    const uint32_t i = m_index.FindOrAdd(HashText(name), next, Named(name));
     if (i != CNameIndex::kNone) {
         COwnedMaterial& e = m_entries[i];
         e.m_qty = ClampToInt32(int64_t(e.m_qty) + qty);

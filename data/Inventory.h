@@ -42,6 +42,8 @@ public:
     void Clear();
 
 private:
+    // Tests whether entry `i` is named `name`: the key test of the index.
+    auto Named(std::string_view name) const;
     // The entry of `name`, or CNameIndex::kNone.
     uint32_t Find(std::string_view name) const;
     void Reindex();
